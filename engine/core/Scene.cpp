@@ -1,0 +1,97 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+Scene::Scene(World& world, std::string name, int buildIndex)
+    : world_(&world), name_(std::move(name)), buildIndex_(buildIndex) {}
+
+Scene::~Scene() {
+  // Components see their destroy step before any object memory goes away.
+  for (Component* c : order_) {
+    if (c->destroyed_) continue;
+    c->destroyed_ = true;
+    if (c->created_) c->OnDestroy();
+  }
+  world_->StopRoutinesOfScene(*this);
+  objects_.clear();
+}
+
+SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
+  objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+  SceneObject& obj = *objects_.back();
+  if (parent) obj.GetTransform().SetParent(parent, false);
+  return obj;
+}
+
+SceneObject* Scene::Find(std::string_view name) const {
+  for (auto& o : objects_)
+    if (o->name == name && o->ActiveInHierarchy()) return o.get();
+  return nullptr;
+}
+
+std::vector<SceneObject*> Scene::Roots() const {
+  std::vector<SceneObject*> roots;
+  for (auto& o : objects_)
+    if (!o->IsDestroyed() && !o->GetTransform().Parent()) roots.push_back(o.get());
+  return roots;
+}
+
+void Scene::Register(Component* c) {
+  order_.push_back(c);
+  pendingCreate_.push_back(c);
+}
+
+void Scene::CreateComponent(Component* c) {
+  if (c->created_ || c->destroyed_) return;
+  c->created_ = true;
+  c->OnCreate();
+  if (c->IsActiveAndEnabled() && !c->activeNotified_) {
+    c->activeNotified_ = true;
+    c->OnActivate();
+  }
+}
+
+void Scene::FlushCreation() {
+  if (!current_ || flushing_) return;
+  flushing_ = true;
+  // Creation steps may add components; they join this flush.
+  for (size_t i = 0; i < pendingCreate_.size(); ++i) {
+    Component* c = pendingCreate_[i];
+    if (c->destroyed_ || c->created_) continue;
+    if (c->Object().ActiveInHierarchy()) CreateComponent(c);
+  }
+  std::erase_if(pendingCreate_, [](Component* c) { return c->created_ || c->destroyed_; });
+  flushing_ = false;
+}
+
+void Scene::RunStarts() {
+  for (size_t i = 0; i < order_.size(); ++i) {
+    Component* c = order_[i];
+    if (c->started_ || !c->IsActiveAndEnabled()) continue;
+    c->started_ = true;
+    c->OnStart();
+  }
+}
+
+void Scene::Sweep() {
+  if (!needsSweep_) return;
+  needsSweep_ = false;
+  std::erase_if(order_, [](Component* c) { return c->destroyed_; });
+  std::erase_if(pendingCreate_, [](Component* c) { return c->destroyed_; });
+  for (auto& o : objects_) {
+    if (o->destroyed_) {
+      Transform* p = o->GetTransform().Parent();
+      if (p && !p->Object().destroyed_) p->DetachChild(&o->GetTransform());
+    } else {
+      std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+    }
+  }
+  std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->destroyed_; });
+}
+
+}  // namespace engine
