@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Random.h"
@@ -67,6 +68,18 @@ class World {
       if (auto* t = dynamic_cast<T*>(s)) return t;
     return nullptr;
   }
+  // Services the app provides to components (settings store, the app itself, ...),
+  // one per type. Provide(nullptr) withdraws one.
+  template <class T>
+  void Provide(T* service) {
+    services_[ServiceKey<T>()] = service;
+  }
+  template <class T>
+  T* Service() const {
+    auto it = services_.find(ServiceKey<T>());
+    return it != services_.end() ? static_cast<T*>(it->second) : nullptr;
+  }
+
   // Runs waiting creation and start steps now (scene builders and tests).
   void Flush();
   void SetAppPaused(bool paused);
@@ -127,6 +140,12 @@ class World {
   void FinishSceneChange();
   std::shared_ptr<const SceneLoad> BeginLoad(int index, bool immediate);
 
+  template <class T>
+  static const void* ServiceKey() {
+    static const char key = 0;
+    return &key;
+  }
+  std::unordered_map<const void*, void*> services_;
   std::unique_ptr<Scene> scene_;
   std::vector<WorldSystem*> systems_;
   StepClock clock_;

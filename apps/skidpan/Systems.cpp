@@ -1,0 +1,3 @@
+#include "Systems.h"
+
+void AddEngineSystems(engine::App& app) { (void)app; }

@@ -1,0 +1,53 @@
+// skidpan: the game's executable. Parses the command line, builds the app with
+// its engine systems and starts the chosen scene.
+#include <cstdio>
+#include <string>
+
+#include "Systems.h"
+#include "content/catalog/Catalog.h"
+#include "engine/app/App.h"
+#include "engine/core/Log.h"
+
+int main(int argc, char** argv) {
+  engine::SceneCatalog catalog;
+  content::RegisterScenes(catalog);
+  auto options = catalog.AllOptions();
+
+  auto usage = [&] {
+    std::string text = engine::UsageText("skidpan", options);
+    text += "\nscenes (--scene NAME):\n";
+    for (auto& e : catalog.Entries()) text += "  " + e.name + std::string(e.name.size() < 14 ? 14 - e.name.size() : 1, ' ') + e.help + "\n";
+    return text;
+  };
+
+  engine::AppOptions appOptions;
+  std::string error;
+  switch (engine::ParseCommandLine(argc, argv, options, appOptions, error)) {
+    case engine::ParseOutcome::Help:
+      std::fputs(usage().c_str(), stdout);
+      return 0;
+    case engine::ParseOutcome::Version:
+      std::printf("skidpan %s\n", SKIDPAN_VERSION);
+      return 0;
+    case engine::ParseOutcome::Error:
+      std::fprintf(stderr, "skidpan: %s\n\n%s", error.c_str(), usage().c_str());
+      return 2;
+    case engine::ParseOutcome::Run:
+      break;
+  }
+
+  std::string sceneName = appOptions.scene.empty() ? content::DefaultSceneName(catalog) : appOptions.scene;
+  const engine::SceneEntry* entry = catalog.Find(sceneName);
+  if (!entry) {
+    std::fprintf(stderr, "skidpan: there is no scene named \"%s\"\n\n%s", sceneName.c_str(), usage().c_str());
+    return 2;
+  }
+
+  engine::App app(appOptions);
+  AddEngineSystems(app);
+  if (!entry->setup(app, error)) {
+    std::fprintf(stderr, "skidpan: %s: %s\n", sceneName.c_str(), error.c_str());
+    return 2;
+  }
+  return app.Run();
+}

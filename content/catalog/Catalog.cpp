@@ -1,0 +1,30 @@
+#include "content/catalog/Catalog.h"
+
+namespace content {
+
+namespace {
+// A scene with nothing in it: the app's loop, clock and settings on their own.
+engine::SceneEntry EmptyScene() {
+  engine::SceneEntry e;
+  e.name = "empty";
+  e.help = "an empty scene (checks the engine loop)";
+  e.setup = [](engine::App& app, std::string&) {
+    app.GetWorld().AddScene("empty", [](engine::Scene&) {});
+    app.GetWorld().LoadScene("empty");
+    return true;
+  };
+  return e;
+}
+}  // namespace
+
+void RegisterScenes(engine::SceneCatalog& catalog) {
+  catalog.Add(EmptyScene());
+}
+
+const char* DefaultSceneName(const engine::SceneCatalog& catalog) {
+  for (const char* name : {"game", "freedrive", "render-demo"})
+    if (catalog.Find(name)) return name;
+  return "empty";
+}
+
+}  // namespace content

@@ -1,0 +1,84 @@
+#include "engine/app/App.h"
+
+#include "engine/core/Log.h"
+#include "engine/storage/DataDir.h"
+
+namespace engine {
+
+std::vector<OptionSpec> SceneCatalog::AllOptions() const {
+  std::vector<OptionSpec> all;
+  for (auto& e : entries_)
+    for (auto& o : e.options) {
+      bool seen = false;
+      for (auto& a : all) seen = seen || a.name == o.name;
+      if (!seen) all.push_back(o);
+    }
+  return all;
+}
+
+App::App(AppOptions options) : options_(std::move(options)) {
+  world_ = std::make_unique<World>(options_.seed);
+  std::filesystem::path dir = options_.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options_.dataDir);
+  settings_ = std::make_unique<SettingsStore>(dir);
+  LogInfo("app", "saved progress: " + settings_->Describe());
+  world_->Provide<App>(this);
+  world_->Provide<SettingsStore>(settings_.get());
+}
+
+App::~App() {
+  // The scene goes before the systems its components talk to.
+  world_.reset();
+  systems_.clear();
+  platform_.reset();
+}
+
+void App::Exit(int code) {
+  exitRequested_ = true;
+  exitCode_ = code;
+}
+
+int App::Run() {
+  World& world = *world_;
+  double gameStart = world.time.time;
+  double last = platform_ ? platform_->NowSeconds() : 0.0;
+  long frames = 0;
+  bool done = false;
+  while (!done) {
+    float dt = kHeadlessFrameSeconds;
+    if (platform_) {
+      if (!platform_->PumpEvents(world)) break;
+      double now = platform_->NowSeconds();
+      dt = float(now - last);
+      last = now;
+      if (dt > 0.25f) dt = 0.25f;  // after a stall, do not rush to catch up
+      // A run limited by frames or seconds plays at the fixed length so its
+      // result does not depend on the machine's speed.
+      if (options_.frames >= 0 || options_.seconds >= 0) dt = kHeadlessFrameSeconds;
+    }
+    world.Tick(dt);
+    if (platform_) platform_->Present();
+    ++frames;
+    for (auto& hook : frameHooks_) hook(*this);
+    if (options_.frames >= 0 && frames >= options_.frames) done = true;
+    if (options_.seconds >= 0 && world.time.time - gameStart >= options_.seconds - 1e-6) done = true;
+    if (options_.seconds >= 0 && world.time.timeScale <= 0.0f &&
+        world.time.unscaledTime >= options_.seconds + 60.0)
+      done = true;  // frozen game: stop anyway
+    if (exitRequested_ || world.QuitRequested()) done = true;
+  }
+  if (!options_.screenshot.empty() && !exitRequested_) {
+    std::string error;
+    if (!platform_) {
+      LogError("app", "cannot save " + options_.screenshot + ": a headless run draws nothing; run without --headless");
+      return 1;
+    }
+    if (!platform_->SaveScreenshot(options_.screenshot, error)) {
+      LogError("app", "cannot save screenshot " + options_.screenshot + ": " + error);
+      return 1;
+    }
+    LogInfo("app", "screenshot saved to " + options_.screenshot);
+  }
+  return exitCode_;
+}
+
+}  // namespace engine
