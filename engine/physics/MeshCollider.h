@@ -1,0 +1,43 @@
+#pragma once
+// A static triangle mesh (track geometry). Internal edges are smoothed so that
+// a body sliding across a seam between two triangles does not bump on it.
+// Belongs to static geometry or to a kinematic body; on a moving body it is
+// left out of the world with an error.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/Collider.h"
+
+struct btTriangleInfoMap;
+class btTriangleIndexVertexArray;
+
+namespace engine {
+
+class MeshCollider : public Collider {
+ public:
+  MeshCollider();
+  ~MeshCollider() override;
+
+  // Vertices in the object's local frame; three indices per triangle. A mesh with
+  // an index out of range or a count not a multiple of 3 is refused with an error.
+  // Setting a mesh while in the world rebuilds the collider.
+  void SetMesh(std::vector<Vector3> vertices, std::vector<uint32_t> indices);
+  int TriangleCount() const { return int(indices_.size() / 3); }
+  const std::vector<Vector3>& Vertices() const { return vertices_; }
+  const std::vector<uint32_t>& Indices() const { return indices_; }
+
+ protected:
+  btCollisionShape* CreateShape(Vector3 scale) override;
+  bool CanBeDynamic() const override { return false; }
+
+ private:
+  void FreeMeshData();
+  std::vector<Vector3> vertices_;
+  std::vector<uint32_t> indices_;
+  std::vector<float> scaled_;  // vertices with scale applied, as Bullet reads them
+  btTriangleIndexVertexArray* meshData_ = nullptr;
+  btTriangleInfoMap* edgeInfo_ = nullptr;
+};
+
+}  // namespace engine

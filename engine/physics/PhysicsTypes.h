@@ -1,0 +1,66 @@
+#pragma once
+// Plain values shared by bodies, colliders, contacts and queries.
+#include <cstdint>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class Transform;
+
+using LayerMask = uint32_t;  // bit i = layer i (32 layers); SceneObject::layer is an object's layer
+constexpr int kLayerCount = 32;
+constexpr LayerMask kAllLayers = ~0u;
+
+// How AddForce and friends treat their vector. Force and Impulse are divided by
+// the mass; Acceleration and VelocityChange ignore it. Force and Acceleration act
+// over the next world step; Impulse and VelocityChange change the velocity at once.
+enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
+
+// Whether a query hits trigger colliders.
+enum class TriggerRule { Ignore, Hit };
+
+struct PhysicsMaterial {
+  float dynamicFriction = 0.6f;  // 0..1+, friction while sliding; pairs use the average of both
+  float staticFriction = 0.6f;   // kept for scene data; the solver uses dynamicFriction
+  float bounciness = 0;          // 0..1 restitution; pairs use the average of both
+};
+
+struct RaycastHit {
+  Vector3 point;                   // world point of the hit
+  Vector3 normal;                  // unit world normal of the surface hit, facing the ray
+  float distance = 0;              // metres from the origin along the ray
+  Collider* collider = nullptr;    // null marks an empty hit
+  Transform* transform = nullptr;  // the collider's transform
+  Rigidbody* rigidbody = nullptr;  // the body the collider belongs to, if any
+};
+
+struct ContactPoint {
+  Vector3 point;                   // world point midway between the two surfaces
+  Vector3 normal;                  // unit world normal pointing from the other collider towards the reporter
+  Collider* thisCollider = nullptr;
+  Collider* otherCollider = nullptr;
+  float separation = 0;            // metres; negative while the shapes overlap
+};
+
+// One solid pair as seen by one side, handed to OnContactBegin/Stay/End.
+// The contact points live in the physics world's buffers and stay valid only
+// for the duration of the call; copy what you keep with GetContacts.
+struct Collision {
+  Collider* collider = nullptr;    // the other collider
+  Rigidbody* rigidbody = nullptr;  // the other body (null for static geometry)
+  Transform* transform = nullptr;  // the other collider's transform
+  Vector3 relativeVelocity;        // this side's body velocity minus the other's, both taken before the step (m/s)
+  int contactCount = 0;            // 0 in OnContactEnd
+
+  // Copies up to `capacity` contacts into `buffer` and returns how many were written. No allocation.
+  int GetContacts(ContactPoint* buffer, int capacity) const;
+  // Contact i (0 <= i < contactCount); an empty contact when out of range.
+  const ContactPoint& GetContact(int i) const;
+
+  const ContactPoint* contacts = nullptr;  // set by the physics world
+};
+
+}  // namespace engine
