@@ -1,0 +1,153 @@
+// The SDL side of the input system: events in, game controllers opened and
+// closed as they come and go.
+#include <SDL.h>
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+
+namespace engine {
+
+static_assert(key::Z == SDLK_z && key::Return == SDLK_RETURN && key::Escape == SDLK_ESCAPE);
+static_assert(key::Up == SDLK_UP && key::Down == SDLK_DOWN && key::Left == SDLK_LEFT && key::Right == SDLK_RIGHT);
+static_assert(key::LeftShift == SDLK_LSHIFT && key::LeftCtrl == SDLK_LCTRL && key::F1 == SDLK_F1);
+static_assert(int(GamepadButton::A) == SDL_CONTROLLER_BUTTON_A &&
+              int(GamepadButton::DpadRight) == SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+static_assert(int(GamepadAxis::LeftX) == SDL_CONTROLLER_AXIS_LEFTX &&
+              int(GamepadAxis::TriggerRight) == SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+
+InputSystem::InputSystem(bool openDevices) {
+  if (!openDevices) return;
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+    LogWarning("input", std::string("gamepads are unavailable (SDL: ") + SDL_GetError() +
+                            "); keyboard, mouse and touch still work");
+    return;
+  }
+  devices_ = true;
+  // Controllers already plugged in are announced as "added" events; opening
+  // happens there, so nothing is opened twice.
+}
+
+InputSystem::~InputSystem() {
+  if (!devices_) return;
+  for (auto& p : pads_)
+    if (p.controller) SDL_GameControllerClose(static_cast<SDL_GameController*>(p.controller));
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void InputSystem::SetScreenSize(int width, int height) {
+  if (width > 0 && height > 0) screen_ = {float(width), float(height)};
+}
+
+int InputSystem::PadSlotForInstance(int instanceId) const {
+  for (int i = 0; i < kMaxPads; ++i)
+    if (pads_[i].connected && pads_[i].instanceId == instanceId) return i;
+  return -1;
+}
+
+void InputSystem::OpenController(int deviceIndex) {
+  if (!devices_ || !SDL_IsGameController(deviceIndex)) return;
+  SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+  if (PadSlotForInstance(id) >= 0) return;
+  int slot = -1;
+  for (int i = 0; i < kMaxPads && slot < 0; ++i)
+    if (!pads_[i].connected) slot = i;
+  if (slot < 0) {
+    LogWarning("input", "a fifth gamepad was plugged in; only four are read at once");
+    return;
+  }
+  SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+  if (!c) {
+    LogWarning("input", std::string("cannot open gamepad ") + std::to_string(deviceIndex) + ": " + SDL_GetError());
+    return;
+  }
+  pads_[slot] = Pad{};
+  pads_[slot].connected = true;
+  pads_[slot].instanceId = id;
+  pads_[slot].controller = c;
+  const char* name = SDL_GameControllerName(c);
+  LogInfo("input", std::string("gamepad connected: ") + (name ? name : "unnamed"));
+}
+
+void InputSystem::CloseController(int instanceId) {
+  int slot = PadSlotForInstance(instanceId);
+  if (slot < 0) return;
+  if (pads_[slot].controller) SDL_GameControllerClose(static_cast<SDL_GameController*>(pads_[slot].controller));
+  pads_[slot] = Pad{};  // its buttons read as released from the next frame
+  LogInfo("input", "gamepad disconnected");
+}
+
+bool InputSystem::HandleEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (e.key.repeat) return true;
+      SetKey(e.key.keysym.sym, e.type == SDL_KEYDOWN);
+      return true;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) return false;  // the finger events carry it
+      SetMousePosition({float(e.motion.x), float(e.motion.y)});
+      return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID) return false;
+      SetMousePosition({float(e.button.x), float(e.button.y)});
+      SetMouseButton(e.button.button, e.type == SDL_MOUSEBUTTONDOWN);
+      return true;
+    case SDL_MOUSEWHEEL:
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) return false;
+      AddMouseWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -float(e.wheel.y) : float(e.wheel.y));
+      return true;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      Vector2 p{e.tfinger.x * screen_.x, e.tfinger.y * screen_.y};
+      int64_t id = int64_t(e.tfinger.fingerId);
+      if (id == kMousePointerId) id = -2;  // keep the mouse's id for the mouse
+      if (e.type == SDL_FINGERDOWN)
+        TouchDown(id, p);
+      else if (e.type == SDL_FINGERMOTION)
+        TouchMove(id, p);
+      else
+        TouchUp(id, p);
+      return true;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+      OpenController(e.cdevice.which);
+      return true;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      CloseController(e.cdevice.which);
+      return true;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      int slot = PadSlotForInstance(e.cbutton.which);
+      if (slot >= 0 && e.cbutton.button < kGamepadButtonCount)
+        SetGamepadButton(GamepadButton(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN, slot);
+      return true;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+      int slot = PadSlotForInstance(e.caxis.which);
+      if (slot < 0 || e.caxis.axis >= kGamepadAxisCount) return true;
+      float v = float(e.caxis.value) / 32767.0f;
+      // SDL's stick y grows downwards; the game's axes grow upwards.
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY || e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY) v = -v;
+      SetGamepadAxis(GamepadAxis(e.caxis.axis), v, slot);
+      return true;
+    }
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        ReleaseAll();
+        return true;
+      }
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+        SetScreenSize(e.window.data1, e.window.data2);
+        return true;
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+}  // namespace engine
