@@ -45,7 +45,10 @@ class Collider : public Component {
   // lossy scale) applied, and its centre offset. Null when the values are unusable
   // (the reason is logged).
   virtual btCollisionShape* CreateShape(Vector3 scale) = 0;
-  virtual Vector3 ShapeCenter() const { return {}; }
+  // The shape's centre in the object's frame, with the scale applied.
+  virtual Vector3 ScaledCenter(Vector3 scale) const { (void)scale; return {}; }
+  // Frees what the shape referred to, after the shape itself is gone.
+  virtual void ReleaseShapeData() {}
   // Whether the shape may be part of a moving (non-kinematic) body.
   virtual bool CanBeDynamic() const { return true; }
 
@@ -69,7 +72,7 @@ class BoxCollider : public Collider {
   Vector3 size{1, 1, 1};  // full extents, metres
  protected:
   btCollisionShape* CreateShape(Vector3 scale) override;
-  Vector3 ShapeCenter() const override { return center; }
+  Vector3 ScaledCenter(Vector3 scale) const override { return Vector3::Scale(center, scale); }
 };
 
 class SphereCollider : public Collider {
@@ -78,7 +81,7 @@ class SphereCollider : public Collider {
   float radius = 0.5f;  // metres; scaled by the largest scale axis
  protected:
   btCollisionShape* CreateShape(Vector3 scale) override;
-  Vector3 ShapeCenter() const override { return center; }
+  Vector3 ScaledCenter(Vector3 scale) const override { return Vector3::Scale(center, scale); }
 };
 
 class CapsuleCollider : public Collider {
@@ -89,7 +92,7 @@ class CapsuleCollider : public Collider {
   int direction = 1;  // axis of the capsule: 0 x, 1 y, 2 z
  protected:
   btCollisionShape* CreateShape(Vector3 scale) override;
-  Vector3 ShapeCenter() const override { return center; }
+  Vector3 ScaledCenter(Vector3 scale) const override { return Vector3::Scale(center, scale); }
 };
 
 }  // namespace engine

@@ -30,12 +30,14 @@ class MeshCollider : public Collider {
  protected:
   btCollisionShape* CreateShape(Vector3 scale) override;
   bool CanBeDynamic() const override { return false; }
+  void ReleaseShapeData() override { FreeMeshData(); }
 
  private:
   void FreeMeshData();
   std::vector<Vector3> vertices_;
   std::vector<uint32_t> indices_;
-  std::vector<float> scaled_;  // vertices with scale applied, as Bullet reads them
+  std::vector<float> scaled_;      // vertices with scale applied, as Bullet reads them
+  std::vector<int> triangles_;     // indices of the non-degenerate triangles, as Bullet reads them
   btTriangleIndexVertexArray* meshData_ = nullptr;
   btTriangleInfoMap* edgeInfo_ = nullptr;
 };

@@ -91,6 +91,8 @@ class Rigidbody : public Component {
   float appliedMass_ = -1;
   int appliedKinematic_ = -1;
   Vector3 stepStartVelocity_;
+  Vector3 pendingVelocity_, pendingAngularVelocity_;  // set before the body entered the world
+  Vector3 angularAcceleration_;                      // AddTorque(Acceleration) until the next step
   uint32_t id_ = 0;  // creation id within the physics world
 };
 

@@ -49,7 +49,8 @@ class Terrain : public Component {
   uint32_t dataVersion_ = 0;
 };
 
-// Uses the Terrain on the same object (it must be there when the collider enters the world).
+// Uses the Terrain on the same object (it must be there when the collider enters the
+// world; call Refresh() after changing the heights). Keep terrain objects unrotated.
 class TerrainCollider : public Collider {
  public:
   TerrainCollider();
@@ -58,7 +59,8 @@ class TerrainCollider : public Collider {
  protected:
   btCollisionShape* CreateShape(Vector3 scale) override;
   bool CanBeDynamic() const override { return false; }
-  Vector3 ShapeCenter() const override { return center_; }
+  Vector3 ScaledCenter(Vector3) const override { return center_; }
+  void ReleaseShapeData() override { FreeData(); }
 
  private:
   void FreeData();

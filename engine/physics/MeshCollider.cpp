@@ -1,0 +1,86 @@
+#include "engine/physics/MeshCollider.h"
+
+#include <btBulletCollisionCommon.h>
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+MeshCollider::MeshCollider() = default;
+
+MeshCollider::~MeshCollider() {
+  // The base class leaves the world in its own destructor, which needs the shape
+  // data alive; leave first so the data can go.
+  if (InWorld()) OnDeactivate();
+  FreeMeshData();
+}
+
+void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<uint32_t> indices) {
+  std::string name = Object().name;
+  if (indices.size() % 3 != 0) {
+    LogError("physics", "MeshCollider on '" + name + "': " + std::to_string(indices.size()) +
+                            " indices is not a whole number of triangles; mesh refused, pass three indices per triangle");
+    return;
+  }
+  for (uint32_t i : indices) {
+    if (i >= vertices.size() || i > uint32_t(INT32_MAX)) {
+      LogError("physics", "MeshCollider on '" + name + "': index " + std::to_string(i) + " is outside the " +
+                              std::to_string(vertices.size()) + " vertices; mesh refused");
+      return;
+    }
+  }
+  vertices_ = std::move(vertices);
+  indices_ = std::move(indices);
+  Refresh();
+}
+
+void MeshCollider::FreeMeshData() {
+  delete edgeInfo_;
+  edgeInfo_ = nullptr;
+  delete meshData_;
+  meshData_ = nullptr;
+}
+
+btCollisionShape* MeshCollider::CreateShape(Vector3 scale) {
+  FreeMeshData();
+  scaled_.clear();
+  triangles_.clear();
+  scaled_.reserve(vertices_.size() * 3);
+  for (const Vector3& v : vertices_) {
+    Vector3 s = Vector3::Scale(v, scale);
+    scaled_.push_back(s.x);
+    scaled_.push_back(s.y);
+    scaled_.push_back(s.z);
+  }
+  // Degenerate triangles have no normal and would spoil the edge smoothing.
+  triangles_.reserve(indices_.size());
+  for (size_t t = 0; t + 2 < indices_.size(); t += 3) {
+    Vector3 a = Vector3::Scale(vertices_[indices_[t]], scale);
+    Vector3 b = Vector3::Scale(vertices_[indices_[t + 1]], scale);
+    Vector3 c = Vector3::Scale(vertices_[indices_[t + 2]], scale);
+    Vector3 n = Vector3::Cross(b - a, c - a);
+    if (!(n.SqrMagnitude() > 1e-12f) || !std::isfinite(n.SqrMagnitude())) continue;
+    triangles_.push_back(int(indices_[t]));
+    triangles_.push_back(int(indices_[t + 1]));
+    triangles_.push_back(int(indices_[t + 2]));
+  }
+  if (triangles_.empty()) {
+    LogWarning("physics", "MeshCollider on '" + Object().name +
+                              "' has no usable triangles; it stays out of the physics world until SetMesh is given some");
+    return nullptr;
+  }
+  meshData_ = new btTriangleIndexVertexArray(int(triangles_.size() / 3), triangles_.data(), 3 * sizeof(int),
+                                             int(vertices_.size()), scaled_.data(), 3 * sizeof(float));
+  auto* shape = new btBvhTriangleMeshShape(meshData_, true, true);
+  edgeInfo_ = new btTriangleInfoMap();
+  btGenerateInternalEdgeInfo(shape, edgeInfo_);
+  return shape;
+}
+
+}  // namespace engine

@@ -1,0 +1,185 @@
+// Ray, sphere and line queries. The callbacks write straight into the caller's
+// hits; nothing is allocated.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+using bt::FromBt;
+using bt::ToBt;
+
+namespace {
+
+constexpr float kMaxQueryDistance = 100000.0f;
+
+struct QueryRule {
+  LayerMask mask;
+  TriggerRule rule;
+  bool Accepts(const Collider* c) const {
+    if (!c || !c->InWorld()) return false;
+    if (c->isTrigger && rule == TriggerRule::Ignore) return false;
+    return (mask >> (c->Object().layer & 31)) & 1u;
+  }
+  bool AcceptsObject(const btCollisionObject* obj) const {
+    if (!obj) return false;
+    if (obj->getUserIndex() == kOwnerCollider) return Accepts(static_cast<const Collider*>(obj->getUserPointer()));
+    if (obj->getUserIndex() == kOwnerBody) {
+      for (const Collider* c : PhysicsWorld::Impl::SolidsOf(*static_cast<const Rigidbody*>(obj->getUserPointer())))
+        if (Accepts(c)) return true;
+    }
+    return false;
+  }
+};
+
+// The part of a compound a query result names, when the part is a direct child.
+int ChildIndex(const btCollisionWorld::LocalShapeInfo* info) {
+  return info && info->m_shapePart == -1 ? info->m_triangleIndex : 0;
+}
+
+RaycastHit MakeHit(Collider* c, Vector3 origin, Vector3 dir, float distance, Vector3 normal) {
+  RaycastHit h;
+  h.point = origin + dir * distance;
+  h.normal = normal.Normalized();
+  h.distance = distance;
+  h.collider = c;
+  h.transform = &c->GetTransform();
+  h.rigidbody = c->AttachedRigidbody();
+  return h;
+}
+
+// Keeps the `capacity` nearest hits in the caller's buffer, one per collider, sorted.
+struct BufferRayCallback : btCollisionWorld::RayResultCallback {
+  QueryRule rule;
+  RaycastHit* hits;
+  int capacity;
+  int count = 0;
+  bool closestOnly;
+  Vector3 origin, dir;
+  float length;
+
+  BufferRayCallback(QueryRule r, RaycastHit* h, int cap, bool closest, Vector3 o, Vector3 d, float len)
+      : rule(r), hits(h), capacity(cap), closestOnly(closest), origin(o), dir(d), length(len) {
+    m_collisionFilterGroup = btBroadphaseProxy::AllFilter;
+    m_collisionFilterMask = btBroadphaseProxy::AllFilter;
+  }
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return rule.AcceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    Collider* c = ColliderOf(r.m_collisionObject, ChildIndex(r.m_localShapeInfo));
+    if (!rule.Accepts(c)) return m_closestHitFraction;
+    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    if (n.length2() < 1e-12f) return m_closestHitFraction;  // started inside: no surface to report
+    float distance = float(r.m_hitFraction) * length;
+    m_collisionObject = r.m_collisionObject;
+    // One entry per collider: a nearer hit on the same collider replaces it.
+    int at = -1;
+    for (int i = 0; i < count; ++i)
+      if (hits[i].collider == c) { at = i; break; }
+    if (at >= 0) {
+      if (hits[at].distance <= distance) return m_closestHitFraction;
+      for (int i = at; i + 1 < count; ++i) hits[i] = hits[i + 1];
+      --count;
+    }
+    if (count == capacity && hits[count - 1].distance <= distance) return m_closestHitFraction;
+    int pos = count < capacity ? count : capacity - 1;
+    while (pos > 0 && hits[pos - 1].distance > distance) {
+      hits[pos] = hits[pos - 1];
+      --pos;
+    }
+    hits[pos] = MakeHit(c, origin, dir, distance, FromBt(n));
+    if (count < capacity) ++count;
+    // With a full buffer nothing beyond its farthest entry matters any more.
+    if (closestOnly || count == capacity) m_closestHitFraction = hits[count - 1].distance / length;
+    return m_closestHitFraction;
+  }
+};
+
+struct ClosestSweepCallback : btCollisionWorld::ConvexResultCallback {
+  QueryRule rule;
+  RaycastHit* hit;
+  bool found = false;
+  Vector3 origin, dir;
+  float length;
+
+  ClosestSweepCallback(QueryRule r, RaycastHit* h, Vector3 o, Vector3 d, float len)
+      : rule(r), hit(h), origin(o), dir(d), length(len) {
+    m_collisionFilterGroup = btBroadphaseProxy::AllFilter;
+    m_collisionFilterMask = btBroadphaseProxy::AllFilter;
+  }
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return rule.AcceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+    Collider* c = ColliderOf(r.m_hitCollisionObject, ChildIndex(r.m_localShapeInfo));
+    if (!rule.Accepts(c)) return m_closestHitFraction;
+    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    m_closestHitFraction = r.m_hitFraction;
+    float distance = float(r.m_hitFraction) * length;
+    *hit = MakeHit(c, origin, dir, distance, FromBt(n));
+    hit->point = FromBt(r.m_hitPointLocal);  // a convex result's point is in world space
+    found = true;
+    return m_closestHitFraction;
+  }
+};
+
+bool PrepareRay(Vector3 origin, Vector3& dir, float& maxDistance) {
+  float len = dir.Magnitude();
+  if (!(len > kNormalizeEpsilon) || !std::isfinite(len)) return false;
+  dir = dir / len;
+  if (!(maxDistance > 0.0f)) return false;  // also refuses NaN
+  maxDistance = std::min(maxDistance, kMaxQueryDistance);
+  return std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(origin.z);
+}
+
+}  // namespace
+
+int PhysicsWorld::Raycast(Vector3 origin, Vector3 dir, float maxDistance, RaycastHit* hits, int capacity,
+                          LayerMask mask, TriggerRule rule) {
+  if (!hits || capacity <= 0) return 0;
+  if (!PrepareRay(origin, dir, maxDistance)) return 0;
+  BufferRayCallback cb({mask, rule}, hits, capacity, false, origin, dir, maxDistance);
+  impl_->world->rayTest(ToBt(origin), ToBt(origin + dir * maxDistance), cb);
+  return cb.count;
+}
+
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 dir, RaycastHit& hit, float maxDistance, LayerMask mask,
+                           TriggerRule rule) {
+  hit = RaycastHit{};
+  if (!PrepareRay(origin, dir, maxDistance)) return false;
+  BufferRayCallback cb({mask, rule}, &hit, 1, true, origin, dir, maxDistance);
+  impl_->world->rayTest(ToBt(origin), ToBt(origin + dir * maxDistance), cb);
+  return cb.count > 0;
+}
+
+bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 dir, RaycastHit& hit, float maxDistance,
+                              LayerMask mask, TriggerRule rule) {
+  hit = RaycastHit{};
+  if (!(radius > 0.0f) || !PrepareRay(origin, dir, maxDistance)) return false;
+  btSphereShape sphere(radius);
+  btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+  btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * maxDistance));
+  ClosestSweepCallback cb({mask, rule}, &hit, origin, dir, maxDistance);
+  impl_->world->convexSweepTest(&sphere, from, to, cb);
+  return cb.found;
+}
+
+bool PhysicsWorld::Linecast(Vector3 from, Vector3 to, RaycastHit& hit, LayerMask mask, TriggerRule rule) {
+  Vector3 d = to - from;
+  return Raycast(from, d, hit, d.Magnitude(), mask, rule);
+}
+
+}  // namespace engine

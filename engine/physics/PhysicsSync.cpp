@@ -1,0 +1,426 @@
+// Bodies and colliders entering and leaving the Bullet world, and the poses
+// passed between transforms and bodies around each step.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+using bt::FromBt;
+using bt::Pose;
+using bt::ToBt;
+
+Vector3 AbsScale(Vector3 s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
+
+namespace {
+
+constexpr int kGroup = btBroadphaseProxy::DefaultFilter;
+constexpr int kMask = btBroadphaseProxy::AllFilter;
+
+// The nearest body above the collider that is in the world, or null.
+Rigidbody* FindBody(const Collider& c) {
+  Rigidbody* rb = c.Object().GetComponentInParent<Rigidbody>();
+  return rb && rb->InWorld() ? rb : nullptr;
+}
+
+template <class T>
+void EraseValue(std::vector<T*>& v, const T* x) {
+  auto it = std::find(v.begin(), v.end(), x);
+  if (it != v.end()) v.erase(it);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- bodies
+
+void PhysicsWorld::Impl::AddBody(Rigidbody& rb) {
+  if (rb.body_) return;
+  Transform& t = rb.GetTransform();
+  Vector3 pos = t.Position();
+  Quaternion rot = t.Rotation().Normalized();
+  // No child tree: queries into compound shapes stay free of allocation.
+  rb.shape_ = new btCompoundShape(false);
+  btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, rb.shape_, btVector3(0, 0, 0));
+  rb.body_ = new btRigidBody(info);
+  btRigidBody* body = rb.body_;
+  body->setUserPointer(&rb);
+  body->setUserIndex(kOwnerBody);
+  body->setWorldTransform(Pose(pos, rot));
+  body->setInterpolationWorldTransform(Pose(pos, rot));
+  body->setActivationState(DISABLE_DEACTIVATION);
+  body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+  body->setSleepingThresholds(0, 0);
+  if (!rb.id_) rb.id_ = nextId++;
+  rb.prevPos_ = rb.currPos_ = pos;
+  rb.prevRot_ = rb.currRot_ = rot;
+  rb.syncedVersion_ = t.Version();
+  rb.drawn_ = false;
+  rb.hasMovePos_ = rb.hasMoveRot_ = false;
+  rb.appliedMass_ = -1;
+  rb.appliedKinematic_ = -1;
+  ApplyBodySettings(rb, true);
+  body->setLinearVelocity(ToBt(rb.pendingVelocity_));
+  body->setAngularVelocity(ToBt(rb.pendingAngularVelocity_) * body->getAngularFactor());
+  bodies.push_back(&rb);
+
+  // Colliders already in the world below this body become its parts.
+  std::vector<Collider*> found;
+  rb.Object().GetComponentsInChildren<Collider>(found, false);
+  for (Collider* c : found) {
+    if (!c->inWorld_ || c->body_ == &rb || FindBody(*c) != &rb) continue;
+    RemoveCollider(*c);
+    AddCollider(*c);
+  }
+}
+
+void PhysicsWorld::Impl::RemoveBody(Rigidbody& rb) {
+  if (!rb.body_) return;
+  std::vector<Collider*> parts = rb.solids_;
+  parts.insert(parts.end(), rb.triggers_.begin(), rb.triggers_.end());
+  for (Collider* c : parts) RemoveCollider(*c);
+  rb.pendingVelocity_ = FromBt(rb.body_->getLinearVelocity());
+  rb.pendingAngularVelocity_ = FromBt(rb.body_->getAngularVelocity());
+  if (rb.body_->isInWorld()) world->removeRigidBody(rb.body_);
+  delete rb.body_;
+  delete rb.shape_;
+  rb.body_ = nullptr;
+  rb.shape_ = nullptr;
+  rb.solids_.clear();
+  rb.triggers_.clear();
+  EraseValue(bodies, &rb);
+  // Parts still switched on carry on as static geometry (or join a body above).
+  for (Collider* c : parts)
+    if (c->IsActiveAndEnabled()) AddCollider(*c);
+}
+
+void PhysicsWorld::Impl::UpdateMassProps(Rigidbody& rb) {
+  btRigidBody* body = rb.body_;
+  bool kinematic = rb.isKinematic;
+  float mass = std::max(rb.mass, 0.0001f);
+  bool allFrozen = rb.frozen_[0] && rb.frozen_[1] && rb.frozen_[2];
+  int flags = body->getCollisionFlags();
+  if (kinematic) {
+    body->setMassProps(0, btVector3(0, 0, 0));
+    // Kinematic, not static: Bullet then derives its velocity from its moves.
+    flags = (flags | btCollisionObject::CF_KINEMATIC_OBJECT) & ~btCollisionObject::CF_STATIC_OBJECT;
+  } else {
+    btVector3 inertia(0, 0, 0);
+    if (!allFrozen && rb.shape_->getNumChildShapes() > 0) rb.shape_->calculateLocalInertia(mass, inertia);
+    body->setMassProps(mass, inertia);
+    flags &= ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+  }
+  body->setCollisionFlags(flags);
+  btVector3 factor(rb.frozen_[0] ? 0 : 1, rb.frozen_[1] ? 0 : 1, rb.frozen_[2] ? 0 : 1);
+  body->setAngularFactor(factor);
+  if (allFrozen) body->setInvInertiaDiagLocal(btVector3(0, 0, 0));
+  body->updateInertiaTensor();
+  if (allFrozen) body->setAngularVelocity(btVector3(0, 0, 0));
+  if (kinematic) {
+    body->setLinearVelocity(btVector3(0, 0, 0));
+    body->setAngularVelocity(btVector3(0, 0, 0));
+  }
+}
+
+void PhysicsWorld::Impl::ApplyBodySettings(Rigidbody& rb, bool force) {
+  btRigidBody* body = rb.body_;
+  float mass = std::max(rb.mass, 0.0001f);
+  int kinematic = rb.isKinematic ? 1 : 0;
+  bool kindChanged = kinematic != rb.appliedKinematic_;
+  if (!force && !kindChanged && mass == rb.appliedMass_) return;
+  bool wasIn = body->isInWorld();
+  // A change of kind moves the body between Bullet's lists: leave and re-enter.
+  if (wasIn && kindChanged) world->removeRigidBody(body);
+  UpdateMassProps(rb);
+  if (!body->isInWorld()) world->addRigidBody(body, kGroup, kMask);
+  rb.appliedMass_ = mass;
+  rb.appliedKinematic_ = kinematic;
+}
+
+void PhysicsWorld::Impl::Teleport(Rigidbody& rb, Vector3 p, Quaternion q) {
+  q = q.Normalized();
+  btTransform pose = Pose(p, q);
+  rb.body_->setWorldTransform(pose);
+  rb.body_->setInterpolationWorldTransform(pose);
+  rb.prevPos_ = rb.currPos_ = p;
+  rb.prevRot_ = rb.currRot_ = q;
+  rb.drawn_ = false;
+  Transform& t = rb.GetTransform();
+  t.SetPose(p, q);
+  rb.syncedVersion_ = t.Version();
+  world->updateSingleAabb(rb.body_);
+  PlaceTriggers(rb);
+}
+
+// ---------------------------------------------------------------- colliders
+
+void PhysicsWorld::Impl::AddCollider(Collider& c) {
+  if (c.inWorld_) return;
+  if (!c.id_) c.id_ = nextId++;
+  Transform& t = c.GetTransform();
+  Vector3 lossy = t.LossyScale();
+  Vector3 scale = AbsScale(lossy);
+  Rigidbody* rb = FindBody(c);
+  if (rb && !c.isTrigger && !c.CanBeDynamic() && !rb->isKinematic) {
+    LogError("physics", "'" + c.Object().name + "': a mesh or terrain collider cannot be part of the moving body on '" +
+                            rb->Object().name + "'; make that body kinematic or move the collider out from under it");
+    return;
+  }
+  btCollisionShape* shape = c.CreateShape(scale);
+  if (!shape) return;
+  c.shape_ = shape;
+  Quaternion wrot = t.Rotation().Normalized();
+  Vector3 wpos = t.Position() + wrot * c.ScaledCenter(lossy);
+  const PhysicsMaterial& mat = c.material;
+
+  if (rb && !c.isTrigger) {
+    Quaternion brot = rb->Rotation();
+    Quaternion inv = brot.Inverse();
+    c.localRot_ = (inv * wrot).Normalized();
+    c.localPos_ = inv * (wpos - rb->Position());
+    c.body_ = rb;
+    rb->shape_->addChildShape(Pose(c.localPos_, c.localRot_), shape);
+    rb->solids_.push_back(&c);
+    if (rb->solids_.size() == 1) {
+      rb->body_->setFriction(mat.dynamicFriction);
+      rb->body_->setRestitution(mat.bounciness);
+    }
+    UpdateMassProps(*rb);
+    world->updateSingleAabb(rb->body_);
+    CleanPairsOf(rb->body_);
+  } else {
+    auto* obj = new btCollisionObject();
+    obj->setCollisionShape(shape);
+    obj->setUserPointer(&c);
+    obj->setUserIndex(kOwnerCollider);
+    obj->setFriction(mat.dynamicFriction);
+    obj->setRestitution(mat.bounciness);
+    int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (rb) {
+      // A trigger carried by a body: its own object, placed after every step.
+      Quaternion inv = rb->Rotation().Inverse();
+      c.localRot_ = (inv * wrot).Normalized();
+      c.localPos_ = inv * (wpos - rb->Position());
+      c.body_ = rb;
+      flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+      obj->setActivationState(DISABLE_DEACTIVATION);
+      rb->triggers_.push_back(&c);
+    } else {
+      flags |= btCollisionObject::CF_STATIC_OBJECT;
+      // Static objects are not refreshed every step; SyncFromTransforms moves them.
+      obj->setActivationState(ISLAND_SLEEPING);
+      c.syncedVersion_ = t.Version();
+      obj->setWorldTransform(Pose(wpos, wrot));
+    }
+    obj->setCollisionFlags(flags);
+    c.object_ = obj;
+    if (rb) {
+      c.inWorld_ = true;  // PlaceTriggers only moves colliders in the world
+      btTransform bodyPose = rb->body_->getWorldTransform();
+      obj->setWorldTransform(bodyPose * Pose(c.localPos_, c.localRot_));
+    }
+    world->addCollisionObject(obj, kGroup, kMask);
+  }
+  c.inWorld_ = true;
+  colliders.push_back(&c);
+}
+
+void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
+  if (!c.inWorld_) return;
+  Rigidbody* rb = c.body_;
+  if (c.object_) {
+    world->removeCollisionObject(c.object_);
+    delete c.object_;
+    c.object_ = nullptr;
+    if (rb) EraseValue(rb->triggers_, &c);
+  } else if (rb) {
+    auto it = std::find(rb->solids_.begin(), rb->solids_.end(), &c);
+    if (it != rb->solids_.end()) {
+      int index = int(it - rb->solids_.begin());
+      // Bullet moves the last child into the freed slot; mirror it.
+      rb->shape_->removeChildShapeByIndex(index);
+      rb->shape_->recalculateLocalAabb();
+      rb->solids_[size_t(index)] = rb->solids_.back();
+      rb->solids_.pop_back();
+      if (!rb->solids_.empty()) {
+        rb->body_->setFriction(rb->solids_[0]->material.dynamicFriction);
+        rb->body_->setRestitution(rb->solids_[0]->material.bounciness);
+      }
+      UpdateMassProps(*rb);
+      if (rb->body_->isInWorld()) {
+        world->updateSingleAabb(rb->body_);
+        CleanPairsOf(rb->body_);
+      }
+    }
+  }
+  delete c.shape_;
+  c.shape_ = nullptr;
+  c.ReleaseShapeData();
+  c.body_ = nullptr;
+  c.inWorld_ = false;
+  EraseValue(colliders, &c);
+  MarkPairsDead(c);
+}
+
+void PhysicsWorld::Impl::MarkPairsDead(const Collider& c) {
+  for (PairRecord& p : pairs)
+    if (p.a == &c || p.b == &c) p.dead = true;
+}
+
+void PhysicsWorld::Impl::Remember(Collider& c) {
+  c.world_ = &owner;
+  if (std::find(knownColliders.begin(), knownColliders.end(), &c) == knownColliders.end()) knownColliders.push_back(&c);
+}
+
+void PhysicsWorld::Impl::Remember(Rigidbody& rb) {
+  rb.world_ = &owner;
+  if (std::find(known.begin(), known.end(), &rb) == known.end()) known.push_back(&rb);
+}
+
+void PhysicsWorld::Impl::Forget(const Collider& c) {
+  if (c.inWorld_) RemoveCollider(const_cast<Collider&>(c));
+  EraseValue(knownColliders, &c);
+  if (c.id_ && !ignoredPairs.empty()) {
+    std::erase_if(ignoredPairs, [id = uint64_t(c.id_)](uint64_t k) { return (k >> 32) == id || (k & 0xffffffffu) == id; });
+  }
+}
+
+void PhysicsWorld::Impl::Forget(const Rigidbody& rb) {
+  if (rb.body_) RemoveBody(const_cast<Rigidbody&>(rb));
+  EraseValue(known, &rb);
+}
+
+void PhysicsWorld::Impl::CleanPairsOf(const Collider& c) {
+  if (!c.inWorld_) return;
+  if (c.object_) CleanPairsOf(c.object_);
+  else if (c.body_ && c.body_->body_) CleanPairsOf(c.body_->body_);
+}
+
+void PhysicsWorld::Impl::CleanPairsOf(btCollisionObject* obj) {
+  if (obj && obj->getBroadphaseHandle())
+    broadphase->getOverlappingPairCache()->cleanProxyFromPairs(obj->getBroadphaseHandle(), dispatcher.get());
+}
+
+void PhysicsWorld::Impl::CleanAllPairs() {
+  for (Rigidbody* rb : bodies) CleanPairsOf(rb->body_);
+  for (Collider* c : colliders)
+    if (c->object_) CleanPairsOf(c->object_);
+}
+
+// ---------------------------------------------------------------- poses
+
+void PhysicsWorld::Impl::RestoreDrawnPoses() {
+  for (Rigidbody* rb : bodies) {
+    if (!rb->drawn_) continue;
+    rb->drawn_ = false;
+    Transform& t = rb->GetTransform();
+    if (t.Version() != rb->drawnVersion_) continue;  // moved by game code since: a teleport
+    t.SetPose(rb->currPos_, rb->currRot_);
+    rb->syncedVersion_ = t.Version();
+  }
+}
+
+void PhysicsWorld::Impl::SyncFromTransforms() {
+  for (Rigidbody* rb : bodies) {
+    Transform& t = rb->GetTransform();
+    if (t.Version() == rb->syncedVersion_) continue;
+    Vector3 p = t.Position();
+    Quaternion q = t.Rotation().Normalized();
+    Teleport(*rb, p, q);
+  }
+  for (Collider* c : colliders) {
+    if (c->body_ || !c->object_) continue;
+    Transform& t = c->GetTransform();
+    if (t.Version() == c->syncedVersion_) continue;
+    c->syncedVersion_ = t.Version();
+    Quaternion wrot = t.Rotation().Normalized();
+    Vector3 wpos = t.Position() + wrot * c->ScaledCenter(t.LossyScale());
+    c->object_->setWorldTransform(Pose(wpos, wrot));
+    world->updateSingleAabb(c->object_);
+  }
+}
+
+void PhysicsWorld::Impl::PrepareBodies(float dt) {
+  btVector3 g = ToBt(owner.gravity);
+  for (Rigidbody* rb : bodies) {
+    ApplyBodySettings(*rb, false);
+    btRigidBody* body = rb->body_;
+    if (rb->isKinematic) {
+      if (rb->hasMovePos_ || rb->hasMoveRot_) {
+        btTransform pose = body->getWorldTransform();
+        if (rb->hasMovePos_) pose.setOrigin(ToBt(rb->movePos_));
+        if (rb->hasMoveRot_) pose.setRotation(ToBt(rb->moveRot_));
+        body->setWorldTransform(pose);  // Bullet turns the move into this step's velocity
+        rb->hasMovePos_ = rb->hasMoveRot_ = false;
+      }
+      rb->angularAcceleration_ = {};
+      rb->stepStartVelocity_ = FromBt(body->getLinearVelocity());
+      continue;
+    }
+    body->setGravity(rb->useGravity ? g : btVector3(0, 0, 0));
+    auto damping = [dt](float drag) {
+      if (!(drag > 0.0f)) return 0.0f;
+      // Bullet scales velocity by (1 - d)^dt; this d gives 1 / (1 + drag * dt) a step.
+      float d = 1.0f - std::pow(1.0f + drag * dt, -1.0f / dt);
+      return math::Clamp01(d);
+    };
+    body->setDamping(damping(rb->drag), damping(rb->angularDrag));
+    if (rb->angularAcceleration_ != Vector3{}) {
+      body->setAngularVelocity(body->getAngularVelocity() + ToBt(rb->angularAcceleration_ * dt) * body->getAngularFactor());
+      rb->angularAcceleration_ = {};
+    }
+    if (rb->frozen_[0] && rb->frozen_[1] && rb->frozen_[2]) body->setAngularVelocity(btVector3(0, 0, 0));
+    rb->stepStartVelocity_ = FromBt(body->getLinearVelocity());
+  }
+}
+
+void PhysicsWorld::Impl::PlaceTriggers(Rigidbody& rb) {
+  if (rb.triggers_.empty()) return;
+  const btTransform& bodyPose = rb.body_->getWorldTransform();
+  for (Collider* c : rb.triggers_) {
+    c->object_->setWorldTransform(bodyPose * Pose(c->localPos_, c->localRot_));
+    world->updateSingleAabb(c->object_);
+  }
+}
+
+void PhysicsWorld::Impl::WriteBackPoses() {
+  for (Rigidbody* rb : bodies) {
+    btRigidBody* body = rb->body_;
+    const btTransform& pose = body->getWorldTransform();
+    Vector3 p = FromBt(pose.getOrigin());
+    Quaternion q = FromBt(pose.getRotation());
+    rb->prevPos_ = rb->currPos_;
+    rb->prevRot_ = rb->currRot_;
+    rb->currPos_ = p;
+    rb->currRot_ = q;
+    Transform& t = rb->GetTransform();
+    if (!(rb->prevPos_ == p && rb->prevRot_ == q)) t.SetPose(p, q);
+    rb->syncedVersion_ = t.Version();
+    // Bullet's bounds are from before the move; queries until the next step need the new ones.
+    world->updateSingleAabb(body);
+    PlaceTriggers(*rb);
+  }
+}
+
+void PhysicsWorld::Impl::DrawPoses(float alpha) {
+  for (Rigidbody* rb : bodies) {
+    if (!rb->interpolate) continue;
+    Transform& t = rb->GetTransform();
+    if (t.Version() != rb->syncedVersion_) continue;  // moved by game code: leave it
+    if (rb->prevPos_ == rb->currPos_ && rb->prevRot_ == rb->currRot_) continue;
+    Vector3 p = Vector3::LerpUnclamped(rb->prevPos_, rb->currPos_, alpha);
+    Quaternion q = Quaternion::Slerp(rb->prevRot_, rb->currRot_, alpha);
+    t.SetPose(p, q);
+    rb->drawnVersion_ = t.Version();
+    rb->drawn_ = true;
+  }
+}
+
+}  // namespace engine
