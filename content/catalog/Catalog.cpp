@@ -1,5 +1,7 @@
 #include "content/catalog/Catalog.h"
 
+#include "content/render_demo/RenderDemo.h"
+
 namespace content {
 
 namespace {
@@ -19,6 +21,7 @@ engine::SceneEntry EmptyScene() {
 
 void RegisterScenes(engine::SceneCatalog& catalog) {
   catalog.Add(EmptyScene());
+  AddRenderDemoScene(catalog);
 }
 
 const char* DefaultSceneName(const engine::SceneCatalog& catalog) {

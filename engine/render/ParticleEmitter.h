@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/render/Color.h"
 
@@ -101,13 +102,17 @@ class ParticleEmitter : public Component {
   void OnFrame() override;
 
  private:
-  void Birth();
+  void Birth(float preAge, float along);
+  void PlaySelf();
+  void StopSelf(bool clear);
   std::vector<Particle> particles_;
   Random random_{1};
   bool emitting_ = false;
-  bool playRequested_ = false;
+  bool commanded_ = false;  // Play or Stop was called: the start step leaves it be
   float cycleTime_ = 0;
   float emitCarry_ = 0;
+  Vector3 lastPosition_{};  // emitter position at the previous step, for spreading births
+  bool hasLastPosition_ = false;
 };
 
 }  // namespace engine

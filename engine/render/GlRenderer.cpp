@@ -1,0 +1,297 @@
+#include "engine/render/GlRenderer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/render/gl/GlShaderSources.h"
+#include "engine/render/gl/GlState.h"
+
+namespace engine {
+
+using namespace gl;
+
+namespace {
+
+void FreeMainTargets(State& s) {
+  glDeleteFramebuffers(1, &s.mainFbo);
+  glDeleteRenderbuffers(1, &s.mainColor);
+  glDeleteRenderbuffers(1, &s.mainDepth);
+  glDeleteFramebuffers(1, &s.resolveFbo);
+  glDeleteRenderbuffers(1, &s.resolveColor);
+  s.mainFbo = s.mainColor = s.mainDepth = s.resolveFbo = s.resolveColor = 0;
+}
+
+bool MakeMainTargets(State& s, int w, int h, int samples, std::string& error) {
+  FreeMainTargets(s);
+  s.width = w;
+  s.height = h;
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  s.samples = samples > 1 ? std::min(samples, int(maxSamples)) : 0;
+  glGenRenderbuffers(1, &s.mainColor);
+  glBindRenderbuffer(GL_RENDERBUFFER, s.mainColor);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, s.samples, GL_RGBA8, w, h);
+  glGenRenderbuffers(1, &s.mainDepth);
+  glBindRenderbuffer(GL_RENDERBUFFER, s.mainDepth);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, s.samples, GL_DEPTH_COMPONENT24, w, h);
+  glGenFramebuffers(1, &s.mainFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, s.mainFbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s.mainColor);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, s.mainDepth);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    error = "the GPU cannot make a " + std::to_string(w) + "x" + std::to_string(h) + " picture to draw into";
+    return false;
+  }
+  glGenRenderbuffers(1, &s.resolveColor);
+  glBindRenderbuffer(GL_RENDERBUFFER, s.resolveColor);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+  glGenFramebuffers(1, &s.resolveFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, s.resolveFbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s.resolveColor);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  s.hasFrame = false;
+  return true;
+}
+
+View MakeView(const Camera& cam, float aspect) {
+  View v;
+  const Transform& t = cam.GetTransform();
+  v.view = cam.ViewMatrix();
+  v.proj = cam.ProjectionMatrix(aspect);
+  v.viewProj = v.proj * v.view;
+  v.frustum = Frustum::FromMatrix(v.viewProj);
+  v.position = t.Position();
+  Quaternion r = t.Rotation();
+  v.right = r.Right();
+  v.up = r.Up();
+  v.forward = r.Forward();
+  v.cullingMask = cam.cullingMask;
+  v.shadows = cam.drawShadows;
+  v.particles = cam.drawParticles;
+  return v;
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer(GlRendererOptions options) : options_(options), state_(std::make_unique<State>()) {
+  State& s = *state_;
+  struct {
+    Program* p;
+    const char* name;
+    const char* vs;
+    const char* fs;
+  } programs[] = {{&s.mesh, "mesh", kMeshVertex, kMeshFragment},
+                  {&s.depth, "shadow depth", kDepthVertex, kDepthFragment},
+                  {&s.sky, "sky", kSkyVertex, kSkyFragment},
+                  {&s.particle, "particles", kParticleVertex, kParticleFragment},
+                  {&s.line, "debug lines", kLineVertex, kLineFragment},
+                  {&s.overlay, "overlay", kOverlayVertex, kOverlayFragment}};
+  for (auto& p : programs)
+    if (!p.p->Build(p.name, p.vs, p.fs, initError_)) {
+      initError_ = "cannot build the " + initError_;
+      LogError("render", initError_);
+      return;
+    }
+
+  glGenBuffers(1, &s.instanceVbo);
+  glGenVertexArrays(1, &s.emptyVao);
+
+  glGenVertexArrays(1, &s.streamVao);
+  glGenBuffers(1, &s.streamVbo);
+  glBindVertexArray(s.streamVao);
+  glBindBuffer(GL_ARRAY_BUFFER, s.streamVbo);
+  const GLsizei ss = 9 * sizeof(float);
+  glEnableVertexAttribArray(kPosition);
+  glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, ss, (void*)0);
+  glEnableVertexAttribArray(kColor);
+  glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, ss, (void*)(3 * sizeof(float)));
+  glEnableVertexAttribArray(kUV);
+  glVertexAttribPointer(kUV, 2, GL_FLOAT, GL_FALSE, ss, (void*)(7 * sizeof(float)));
+
+  glGenVertexArrays(1, &s.overlayVao);
+  glGenBuffers(1, &s.overlayVbo);
+  glBindVertexArray(s.overlayVao);
+  glBindBuffer(GL_ARRAY_BUFFER, s.overlayVbo);
+  const GLsizei os = 18 * sizeof(float);
+  const int sizes[6] = {2, 2, 4, 4, 2, 4};
+  int offset = 0;
+  for (unsigned a = 0; a < 6; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, os, (void*)(size_t(offset) * sizeof(float)));
+    offset += sizes[a];
+  }
+  glBindVertexArray(0);
+
+  s.shadowSize = std::max(0, options_.shadowMapSize);
+  glGenTextures(1, &s.shadowTex);
+  glBindTexture(GL_TEXTURE_2D, s.shadowTex);
+  int texSize = s.shadowSize > 0 ? s.shadowSize : 1;
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, texSize, texSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+               nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &s.shadowFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, s.shadowTex, 0);
+  if (s.shadowSize > 0 && glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    LogWarning("render", "the GPU cannot draw a shadow map; the game runs without shadows");
+    s.shadowSize = 0;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+  if (!MakeMainTargets(s, int(screenSize_.x), int(screenSize_.y), options_.msaaSamples, initError_)) {
+    LogError("render", initError_);
+    return;
+  }
+  if (GLenum err = glGetError(); err != GL_NO_ERROR)
+    LogWarning("render", "GL reported error " + std::to_string(err) + " while setting up; drawing may be wrong");
+  ok_ = true;
+}
+
+GlRenderer::~GlRenderer() {
+  if (!state_) return;
+  State& s = *state_;
+  FreeMainTargets(s);
+  glDeleteFramebuffers(1, &s.shadowFbo);
+  glDeleteTextures(1, &s.shadowTex);
+  glDeleteBuffers(1, &s.instanceVbo);
+  glDeleteBuffers(1, &s.streamVbo);
+  glDeleteBuffers(1, &s.overlayVbo);
+  glDeleteVertexArrays(1, &s.streamVao);
+  glDeleteVertexArrays(1, &s.overlayVao);
+  glDeleteVertexArrays(1, &s.emptyVao);
+}
+
+void GlRenderer::SetScreenSize(int width, int height) {
+  Renderer::SetScreenSize(width, height);
+  State& s = *state_;
+  int w = int(screenSize_.x), h = int(screenSize_.y);
+  if (ok_ && (w != s.width || h != s.height)) {
+    std::string error;
+    if (!MakeMainTargets(s, w, h, options_.msaaSamples, error)) LogError("render", error);
+  }
+}
+
+void GlRenderer::DrawFrame(World& world) {
+  stats_ = {};
+  if (!ok_) return;
+  State& s = *state_;
+  ++s.frame;
+  if (s.frame % 120 == 0) s.res.Prune();
+  GatherScene(s, world.CurrentScene());
+
+  // One shadow map per frame, fitted to the first camera that draws to the screen.
+  s.shadowReady = false;
+  Camera* shadowCam = nullptr;
+  for (Camera* c : s.cameras)
+    if (!c->target && c->drawShadows) {
+      shadowCam = c;
+      break;
+    }
+  if (shadowCam) {
+    View v = MakeView(*shadowCam, shadowCam->Aspect(screenSize_));
+    DrawShadowMap(s, environment_, v, std::min(environment_.shadowDistance, shadowCam->farClip));
+    ++stats_.drawCalls;
+  }
+
+  glBindFramebuffer(GL_FRAMEBUFFER, s.mainFbo);
+  glViewport(0, 0, s.width, s.height);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  const Color& fog = environment_.fogColor;
+  glClearColor(fog.r, fog.g, fog.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  for (Camera* cam : s.cameras) {
+    ++stats_.cameras;
+    int fw = s.width, fh = s.height;
+    GLuint fbo = s.mainFbo;
+    if (cam->target) {
+      const GpuTarget* t = s.res.Target(cam->target);
+      fbo = t->fbo;
+      fw = t->width;
+      fh = t->height;
+    }
+    Vector2 px = cam->PixelSize(screenSize_);
+    View v = MakeView(*cam, px.x / px.y);
+    v.x = int(cam->viewport.x * float(fw));
+    v.width = std::max(1, int(cam->viewport.w * float(fw)));
+    v.height = std::max(1, int(cam->viewport.h * float(fh)));
+    v.y = fh - int(cam->viewport.y * float(fh)) - v.height;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(v.x, v.y, v.width, v.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(v.x, v.y, v.width, v.height);
+    glDepthMask(GL_TRUE);
+    if (cam->drawSky) {
+      glClear(GL_DEPTH_BUFFER_BIT);
+      DrawSky(s, v, environment_);
+    } else {
+      glClearColor(cam->clearColor.r, cam->clearColor.g, cam->clearColor.b, cam->clearColor.a);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    DrawMeshes(s, v, environment_, stats_);
+    if (cam->drawParticles) DrawParticles(s, v, environment_, stats_);
+    if (!cam->target) DrawLines(s, v, debug_, stats_);
+    glDisable(GL_SCISSOR_TEST);
+    if (cam->target) cam->target->MarkDrawn();
+  }
+
+  glBindFramebuffer(GL_FRAMEBUFFER, s.mainFbo);
+  DrawOverlay(s, overlay_, stats_);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  s.hasFrame = true;
+}
+
+void GlRenderer::PresentToWindow() {
+  State& s = *state_;
+  if (!ok_ || !s.hasFrame) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, s.mainFbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, s.width, s.height, 0, 0, s.width, s.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool GlRenderer::ReadFrame(Image& out, std::string& error) {
+  State& s = *state_;
+  if (!ok_) {
+    error = "the renderer could not start: " + initError_;
+    return false;
+  }
+  if (!s.hasFrame) {
+    error = "no frame has been drawn yet";
+    return false;
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, s.mainFbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.resolveFbo);
+  glBlitFramebuffer(0, 0, s.width, s.height, 0, 0, s.width, s.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, s.resolveFbo);
+  out.width = s.width;
+  out.height = s.height;
+  out.rgba.assign(size_t(s.width) * size_t(s.height) * 4, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, s.width, s.height, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // GL rows run bottom to top; pictures run top to bottom.
+  size_t row = size_t(s.width) * 4;
+  std::vector<uint8_t> tmp(row);
+  for (int y = 0; y < s.height / 2; ++y) {
+    uint8_t* a = &out.rgba[size_t(y) * row];
+    uint8_t* b = &out.rgba[size_t(s.height - 1 - y) * row];
+    std::memcpy(tmp.data(), a, row);
+    std::memcpy(a, b, row);
+    std::memcpy(b, tmp.data(), row);
+  }
+  for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;  // a screenshot is opaque
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+// The OpenGL ES 3.0 renderer. Needs a current GL ES 3.0 context when made
+// (engine/app's SdlPlatform makes one) and draws each frame into an off-screen
+// picture (multisampled when asked) that is then copied to the window, so the
+// last frame can always be read back for a screenshot.
+#include <memory>
+#include <string>
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+namespace gl {
+struct State;
+}
+
+struct GlRendererOptions {
+  int msaaSamples = 4;      // 0 or 1: no multisampling
+  int shadowMapSize = 2048; // texels per side; 0: no shadows
+};
+
+class GlRenderer final : public Renderer {
+ public:
+  explicit GlRenderer(GlRendererOptions options = {});
+  ~GlRenderer() override;
+
+  // False when the GPU could not set up the programs or buffers; the renderer
+  // then draws nothing and InitError() says why.
+  bool Ok() const { return ok_; }
+  const std::string& InitError() const { return initError_; }
+
+  bool ReadFrame(Image& out, std::string& error) override;
+  bool DrawsOnGpu() const override { return true; }
+  void SetScreenSize(int width, int height) override;
+  // Copies the last frame to the window's framebuffer (the platform calls it before swapping).
+  void PresentToWindow();
+
+ protected:
+  void DrawFrame(World& world) override;
+
+ private:
+  GlRendererOptions options_;
+  std::unique_ptr<gl::State> state_;
+  bool ok_ = false;
+  std::string initError_;
+};
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#pragma once
+// The GL renderer's private state and its passes (one file each).
+#include <GLES3/gl3.h>
+
+#include <vector>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Frustum.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/GlResources.h"
+
+namespace engine::gl {
+
+// One renderer of the scene, as drawn this frame.
+struct DrawItem {
+  const MeshRenderer* renderer;
+  const Material* material;
+  Matrix4 model;
+  float normal[9];  // inverse transpose of the model's 3x3, column-major
+  Bounds world;
+  Color tint;
+  uint64_t key;     // mesh and material: equal keys draw as one instanced call
+  uint32_t layerBit;
+  bool castShadows;
+  bool receiveShadows;
+  float sortDistance;
+};
+
+// What one camera pass needs.
+struct View {
+  Matrix4 view, proj, viewProj;
+  Frustum frustum;
+  Vector3 position, right, up, forward;
+  int x = 0, y = 0, width = 1, height = 1;  // GL viewport in the bound framebuffer
+  uint32_t cullingMask = 0xffffffffu;
+  bool shadows = true;
+  bool particles = true;
+};
+
+struct State {
+  Resources res;
+  Program mesh, depth, sky, particle, line, overlay;
+
+  GLuint instanceVbo = 0;
+  std::vector<float> instances;
+
+  GLuint shadowFbo = 0, shadowTex = 0;
+  int shadowSize = 0;
+  Matrix4 lightViewProj;
+  bool shadowReady = false;
+
+  GLuint mainFbo = 0, mainColor = 0, mainDepth = 0;
+  GLuint resolveFbo = 0, resolveColor = 0;
+  int width = 0, height = 0, samples = 0;
+  bool hasFrame = false;
+
+  GLuint streamVao = 0, streamVbo = 0;  // particles and lines
+  std::vector<float> stream;
+  GLuint overlayVao = 0, overlayVbo = 0;
+  std::vector<float> overlayVerts;
+  GLuint emptyVao = 0;
+
+  std::vector<DrawItem> items;
+  std::vector<uint32_t> order;
+  std::vector<Camera*> cameras;
+  std::vector<ParticleEmitter*> emitters;
+  uint64_t frame = 0;
+};
+
+// GlScene.cpp
+void GatherScene(State& s, Scene& scene);
+void DrawShadowMap(State& s, const Environment& env, const View& camera, float shadowDistance);
+void DrawMeshes(State& s, const View& v, const Environment& env, RenderStats& stats);
+// GlEffects.cpp
+void DrawSky(State& s, const View& v, const Environment& env);
+void DrawParticles(State& s, const View& v, const Environment& env, RenderStats& stats);
+void DrawLines(State& s, const View& v, const DebugLines& lines, RenderStats& stats);
+// GlOverlay.cpp
+void DrawOverlay(State& s, const Overlay& overlay, RenderStats& stats);
+
+// Shared helpers.
+void SetInstanceAttribs(GLuint instanceVbo, size_t firstInstance);
+constexpr int kInstanceFloats = 32;  // model 16, normal 3 x vec4 (12), tint 4
+
+}  // namespace engine::gl
