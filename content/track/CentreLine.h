@@ -1,0 +1,68 @@
+#pragma once
+// The road's centre line: a closed centripetal Catmull-Rom spline through the
+// control points, resampled at even arc-length steps starting at the
+// start/finish line (distance 0), with width, banking and jump profiles applied.
+#include <vector>
+
+#include "content/track/TrackFile.h"
+#include "engine/core/Math.h"
+
+namespace content::track {
+
+// One cross section of the road.
+struct RoadSample {
+  engine::Vector3 centre;   // road surface at the centre line
+  engine::Vector3 forward;  // unit, along the road (follows slopes)
+  engine::Vector3 right;    // unit, across the road (follows banking)
+  engine::Vector3 up;       // unit, road surface normal
+  float width = 14;         // metres
+  float bank = 0;           // degrees, positive lowers the right edge
+  float distance = 0;       // metres from the start line along the centre line
+  float position = 0;       // track position (point index + fraction)
+
+  // The road surface at `offset` metres right of the centre.
+  engine::Vector3 Across(float offset) const { return centre + right * offset; }
+  // Unit forward projected on the ground plane.
+  engine::Vector3 FlatForward() const;
+};
+
+class CentreLine {
+ public:
+  // Builds the line; the track must have passed ParseTrackFile.
+  explicit CentreLine(const TrackFile& track);
+
+  const std::vector<RoadSample>& Samples() const { return samples_; }
+  size_t Count() const { return samples_.size(); }
+  float Length() const { return length_; }
+  float Spacing() const { return spacing_; }
+
+  // Distance from the start line (0..Length) of a track position.
+  float DistanceOf(float trackPosition) const;
+  // The cross section at any distance (wraps around the loop), interpolated.
+  RoadSample At(float distance) const;
+  // Index of the sample nearest to `distance`.
+  size_t IndexAt(float distance) const;
+  // Wraps a distance into 0..Length.
+  float Wrap(float distance) const;
+
+  // Horizontal radius of the turn at a sample (large on straights), metres.
+  float TurnRadius(size_t i) const;
+
+ private:
+  engine::Vector3 SplinePoint(int segment, float t) const;
+  float PointWidth(int segment, float t) const;
+  float PointBank(int segment, float t) const;
+  float JumpOffset(float distance) const;
+
+  const TrackFile* track_;
+  std::vector<engine::Vector3> control_;
+  // Dense arc-length table over track positions.
+  std::vector<float> denseU_;
+  std::vector<float> denseS_;
+  float startS_ = 0;
+  float length_ = 0;
+  float spacing_ = 2;
+  std::vector<RoadSample> samples_;
+};
+
+}  // namespace content::track

@@ -1,0 +1,167 @@
+// A broken track file fails with its file, the field and the reason.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "content/track/Track.h"
+#include "TestTracks.h"
+
+namespace content::track {
+namespace {
+
+using nlohmann::json;
+using testing::BaseTrack;
+
+TEST(TrackFile, BaseTrackLoads) {
+  TrackResult r = GenerateTrack(BaseTrack().dump(), "base.json");
+  ASSERT_TRUE(r.ok()) << JoinMessages(r.errors);
+  EXPECT_EQ(r.data->name, "Test Oval");
+}
+
+struct BrokenCase {
+  const char* what;
+  std::function<void(json&)> edit;
+  const char* field;   // expected field path of the first error
+  const char* reason;  // expected part of its reason
+};
+
+const BrokenCase kBroken[] = {
+    {"name missing", [](json& j) { j.erase("name"); }, "name", "is missing"},
+    {"name empty", [](json& j) { j["name"] = ""; }, "name", "non-empty string"},
+    {"misspelt top-level field", [](json& j) { j["pionts"] = 1; }, "pionts", "unknown field"},
+    {"points missing", [](json& j) { j.erase("points"); }, "points", "is missing"},
+    {"points not an array", [](json& j) { j["points"] = 5; }, "points", "must be an array"},
+    {"too few points", [](json& j) { j["points"].erase(j["points"].begin() + 3, j["points"].end()); }, "points", "at least 4"},
+    {"negative width", [](json& j) { j["points"][3]["width"] = -2; }, "points[3].width", "from 4 to 40 (got -2)"},
+    {"width as text", [](json& j) { j["points"][2]["width"] = "wide"; }, "points[2].width", "must be a number"},
+    {"x as text", [](json& j) { j["points"][2]["x"] = "ten"; }, "points[2].x", "must be a number"},
+    {"z missing", [](json& j) { j["points"][1].erase("z"); }, "points[1].z", "is missing"},
+    {"bank too steep", [](json& j) { j["points"][5]["bank"] = 45; }, "points[5].bank", "from -30 to 30"},
+    {"point not an object", [](json& j) { j["points"][6] = 7; }, "points[6]", "must be an object"},
+    {"misspelt point field", [](json& j) { j["points"][0]["widht"] = 12; }, "points[0].widht", "unknown field"},
+    {"point on top of its neighbour",
+     [](json& j) { j["points"][4] = j["points"][3]; }, "points[4]", "within 1 m of points[3]"},
+    {"kerb side unknown", [](json& j) { j["kerbs"][0]["side"] = "middle"; }, "kerbs[0].side", "\"left\", \"right\" or \"both\""},
+    {"kerb side missing", [](json& j) { j["kerbs"][0].erase("side"); }, "kerbs[0].side", "is missing"},
+    {"kerb of no length", [](json& j) { j["kerbs"][0]["to"] = 1.5; }, "kerbs[0].to", "must differ"},
+    {"wall past the last point", [](json& j) { j["walls"][0]["from"] = 99; }, "walls[0].from", "track position from 0 to below 8"},
+    {"wall too high", [](json& j) { j["walls"][1]["height"] = 50; }, "walls[1].height", "from 0.3 to 6"},
+    {"jump without a position", [](json& j) { j["jumps"][0].erase("at"); }, "jumps[0].at", "is missing"},
+    {"start missing", [](json& j) { j.erase("start"); }, "start", "is missing"},
+    {"player slot out of range", [](json& j) { j["start"]["playerSlot"] = 4; }, "start.playerSlot", "from 0 to 3"},
+    {"player slot fractional", [](json& j) { j["start"]["playerSlot"] = 1.5; }, "start.playerSlot", "whole number"},
+    {"road colour by name", [](json& j) { j["road"]["color"] = "red"; }, "road.color", "#rrggbb"},
+    {"road colour bad digits", [](json& j) { j["road"]["color"] = "#12345z"; }, "road.color", "#rrggbb"},
+    {"surface grip negative", [](json& j) { j["surfaces"]["grass"]["friction"] = -1; }, "surfaces.grass.friction", "from 0 to 2"},
+    {"terrain layer unknown", [](json& j) { j["terrain"]["layers"] = {"grass", "lava"}; }, "terrain.layers[1]", "names no surface"},
+    {"terrain one layer", [](json& j) { j["terrain"]["layers"] = {"grass"}; }, "terrain.layers", "needs 2 to 8"},
+    {"item box offset off the road", [](json& j) { j["itemBoxes"][0]["offsets"][1] = 30; }, "itemBoxes[0].offsets[1]", "from -20 to 20"},
+    {"scatter count fractional", [](json& j) { j["scatter"][0]["count"] = 1.5; }, "scatter[0].count", "whole number"},
+    {"scatter band inverted", [](json& j) { j["scatter"][0]["maxOffset"] = 10; }, "scatter[0].maxOffset", "at least minOffset"},
+    {"obstacle without kind", [](json& j) { j["obstacles"][0].erase("kind"); }, "obstacles[0].kind", "is missing"},
+    {"checkpoints closer than waypoints",
+     [](json& j) { j["route"] = {{"waypointSpacing", 30}, {"checkpointSpacing", 20}}; }, "route.checkpointSpacing", "at least"},
+    // Shape problems found when generating.
+    {"loop too short",
+     [](json& j) {
+       j["points"] = json::parse(R"([{"x":0,"z":0},{"x":0,"z":20},{"x":20,"z":20},{"x":20,"z":0}])");
+       j.erase("kerbs"); j.erase("walls"); j.erase("jumps"); j.erase("itemBoxes"); j.erase("boostPads");
+       j.erase("hazards"); j.erase("obstacles");
+     },
+     "points", "at least 200 m"},
+    {"turn tighter than the road",
+     [](json& j) {
+       j["points"][2] = {{"x", 3}, {"z", 140}};
+       j["points"][3] = {{"x", 6}, {"z", 100}};
+     },
+     "points[", "tighter than"},
+    {"road runs into itself",
+     [](json& j) {
+       // A figure of eight: gentle turns, but the road crosses itself.
+       j["points"] = json::array();
+       for (int k = 0; k < 10; ++k) {
+         double t = (k + 0.5) * 2 * 3.14159265 / 10;
+         j["points"].push_back({{"x", 150 * std::sin(t)}, {"z", 150 * std::sin(t) * std::cos(t)}});
+       }
+     },
+     " and points[", "runs into itself"},
+    {"grid wider than the road", [](json& j) { j["start"]["columnSpacing"] = 14; }, "start.columnSpacing", "off the"},
+};
+
+class BrokenTrack : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenTrack, FailsWithFileFieldAndReason) {
+  const BrokenCase& c = GetParam();
+  json j = BaseTrack();
+  c.edit(j);
+  TrackResult r = GenerateTrack(j.dump(), "levels/broken.json");
+  ASSERT_FALSE(r.ok()) << c.what;
+  ASSERT_FALSE(r.errors.empty());
+  const TrackError& e = r.errors.front();
+  EXPECT_EQ(e.file, "levels/broken.json");
+  EXPECT_NE(e.field.find(c.field), std::string::npos) << c.what << ": field was \"" << e.field << "\"";
+  EXPECT_NE(e.reason.find(c.reason), std::string::npos) << c.what << ": reason was \"" << e.reason << "\"";
+  EXPECT_EQ(e.Message().rfind("levels/broken.json: ", 0), 0u) << e.Message();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenTrack, ::testing::ValuesIn(kBroken),
+                         [](const ::testing::TestParamInfo<BrokenCase>& info) {
+                           std::string n = info.param.what;
+                           for (char& ch : n)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return n;
+                         });
+
+TEST(TrackFile, NotJsonSaysWhere) {
+  TrackResult r = GenerateTrack("{\n  \"name\": \"x\",\n  \"points\": [ 1, 2,, ]\n}", "bad.json");
+  ASSERT_EQ(r.errors.size(), 1u);
+  EXPECT_EQ(r.errors[0].field, "");
+  EXPECT_NE(r.errors[0].reason.find("not valid JSON at line 3"), std::string::npos) << r.errors[0].reason;
+}
+
+TEST(TrackFile, RootMustBeAnObject) {
+  TrackResult r = GenerateTrack("[1, 2, 3]", "list.json");
+  ASSERT_EQ(r.errors.size(), 1u);
+  EXPECT_NE(r.errors[0].reason.find("JSON object"), std::string::npos);
+}
+
+TEST(TrackFile, MissingFileNamesThePath) {
+  TrackResult r = LoadTrack("/nonexistent/levels/level99.json");
+  ASSERT_EQ(r.errors.size(), 1u);
+  EXPECT_EQ(r.errors[0].file, "/nonexistent/levels/level99.json");
+  EXPECT_NE(r.errors[0].reason.find("cannot be opened"), std::string::npos);
+}
+
+TEST(TrackFile, ReportsEveryBrokenFieldAtOnce) {
+  json j = BaseTrack();
+  j["points"][1]["width"] = 100;
+  j["points"][6]["bank"] = "steep";
+  j["start"]["playerSlot"] = 9;
+  TrackResult r = GenerateTrack(j.dump(), "many.json");
+  ASSERT_EQ(r.errors.size(), 3u) << JoinMessages(r.errors);
+  EXPECT_EQ(r.errors[0].field, "points[1].width");
+  EXPECT_EQ(r.errors[1].field, "points[6].bank");
+  EXPECT_EQ(r.errors[2].field, "start.playerSlot");
+}
+
+TEST(TrackFile, ColoursAndSurfacesAreRead) {
+  json j = BaseTrack();
+  j["road"]["color"] = "#ff8000";
+  j["surfaces"]["ice"] = {{"friction", 0.2}, {"speed", 1.1}, {"alwaysSlide", true}, {"color", "#ddeeffcc"}};
+  j["terrain"]["layers"] = {"grass", "dirt", "ice"};
+  TrackFileResult r = ParseTrackFile(j.dump(), "c.json");
+  ASSERT_TRUE(r.ok()) << JoinMessages(r.errors);
+  EXPECT_FLOAT_EQ(r.track->road.color.r, 1.0f);
+  EXPECT_NEAR(r.track->road.color.g, 128 / 255.0f, 1e-6);
+  EXPECT_FLOAT_EQ(r.track->road.color.b, 0.0f);
+  const SurfaceSpec* ice = r.track->FindSurface("ice");
+  ASSERT_NE(ice, nullptr);
+  EXPECT_FLOAT_EQ(ice->friction, 0.2f);
+  EXPECT_TRUE(ice->alwaysSlide);
+  EXPECT_NEAR(ice->color.a, 0.8f, 1e-6);
+  ASSERT_NE(r.track->FindSurface("grass"), nullptr);  // built-in surfaces stay
+}
+
+}  // namespace
+}  // namespace content::track
