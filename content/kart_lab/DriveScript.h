@@ -1,0 +1,33 @@
+#pragma once
+// Drive scripts for the kart lab: a list of segments, each holding its controls
+// for a time, e.g.
+//   [{"t": 3, "accel": 1}, {"t": 2.5, "accel": 1, "steer": 1, "drift": true}]
+// Missing controls are 0 or false; "boost": true holds the boost button and
+// "spinout": "Yaw" (or "Pitch", "Roll") spins the kart out as the segment starts.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kart/Markers.h"
+
+namespace content {
+
+struct DriveSegment {
+  float t = 0;  // seconds
+  float accel = 0, brake = 0, steer = 0;
+  bool drift = false, boost = false;
+  std::optional<Skidpan::SpinAxis> spinout;
+};
+
+struct DriveScript {
+  std::vector<DriveSegment> segments;
+  float Duration() const;
+  // The segment active at time (the last one after the end); nullptr when empty.
+  const DriveSegment* At(float time, int* index = nullptr) const;
+};
+
+// False with error saying which segment and field is wrong.
+bool ParseDriveScript(const std::string& text, DriveScript& out, std::string& error);
+bool LoadDriveScript(const std::string& path, DriveScript& out, std::string& error);
+
+}  // namespace content

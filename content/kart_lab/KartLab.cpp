@@ -1,0 +1,235 @@
+#include "content/kart_lab/KartLab.h"
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/physics/Physics.h"
+
+namespace content {
+
+using engine::Vector3;
+
+namespace {
+
+// Feeds the kart its controls from the script, every frame, before the kart's frame step.
+class LabDriver : public engine::Component {
+ public:
+  Skidpan::Kart* kart = nullptr;
+  DriveScript script;
+  std::shared_ptr<KartLabLog> log;
+
+  void OnFrame() override {
+    if (!kart || !log) return;
+    int index = 0;
+    const DriveSegment* s = script.At(log->Elapsed(), &index);
+    if (!s) return;
+    kart->SetAccel(s->accel);
+    kart->SetBrake(s->brake);
+    kart->SetSteer(s->steer);
+    kart->SetDrift(s->drift);
+    kart->SetBoost(s->boost);
+    if (index != lastIndex) {
+      lastIndex = index;
+      if (s->spinout) kart->SpinOut(*s->spinout, 1);
+    }
+  }
+
+ private:
+  int lastIndex = -1;
+};
+
+// Samples the kart after its physics step, every step.
+class LabRecorder : public engine::Component {
+ public:
+  std::shared_ptr<KartLabLog> log;
+
+  void OnPhysicsStep() override {
+    if (!log || !log->kart || log->Finished()) return;
+    const Skidpan::Kart& k = *log->kart;
+    log->steps += 1;
+    LabSample s{};
+    s.t = log->Elapsed();
+    s.position = k.GetTransform().Position();
+    s.velocity = k.rb ? k.rb->Velocity() : Vector3{};
+    s.localVel = k.localVel;
+    s.grounded = k.grounded;
+    s.airGrounded = k.airGrounded;
+    s.drifting = k.drifting;
+    s.driftDir = k.driftDir;
+    s.boostCount = k.boostCount;
+    s.boostTime = k.boostTime;
+    s.boostReserve = k.boostReserve;
+    s.boostAmount = k.boostAmount;
+    s.spinningOut = k.spinningOut;
+    s.airTime = k.AirTime();
+    s.targetTurnSpeed = k.TargetTurnSpeed();
+    log->samples.push_back(s);
+  }
+};
+
+void Listen(Skidpan::KartEvent& ev, const std::shared_ptr<KartLabLog>& log, const char* name) {
+  std::weak_ptr<KartLabLog> weak = log;
+  ev.AddListener([weak, name] {
+    if (auto l = weak.lock()) l->events.push_back({l->Elapsed(), name, {}});
+  });
+}
+
+nlohmann::json V(Vector3 v) { return nlohmann::json::array({v.x, v.y, v.z}); }
+
+}  // namespace
+
+int KartLabLog::CountEvents(std::string_view name) const {
+  int n = 0;
+  for (auto& e : events) n += e.name == name ? 1 : 0;
+  return n;
+}
+
+std::string KartLabLog::ToJson() const {
+  nlohmann::json j;
+  j["ground"] = ground;
+  j["dt"] = dt;
+  j["duration"] = duration;
+  nlohmann::json samplesJson = nlohmann::json::array();
+  for (const LabSample& s : samples) {
+    samplesJson.push_back({{"time", s.t},
+                           {"position", V(s.position)},
+                           {"velocity", V(s.velocity)},
+                           {"localVel", V(s.localVel)},
+                           {"grounded", s.grounded},
+                           {"airGrounded", s.airGrounded},
+                           {"drifting", s.drifting},
+                           {"driftDir", s.driftDir},
+                           {"boostCount", s.boostCount},
+                           {"boostTime", s.boostTime},
+                           {"boostReserve", s.boostReserve},
+                           {"boostAmount", s.boostAmount},
+                           {"spinningOut", s.spinningOut},
+                           {"airTime", s.airTime},
+                           {"targetTurnSpeed", s.targetTurnSpeed}});
+  }
+  j["samples"] = std::move(samplesJson);
+  nlohmann::json eventsJson = nlohmann::json::array();
+  for (const LabEvent& e : events) {
+    nlohmann::json args = nlohmann::json::array();
+    for (auto& a : e.args) args.push_back(V(a));
+    eventsJson.push_back({{"time", e.t}, {"event", e.name}, {"args", args}});
+  }
+  j["events"] = std::move(eventsJson);
+  return j.dump(1);
+}
+
+bool KartLabLog::WriteJson(const std::string& path, std::string& error) const {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << ToJson() << "\n";
+  if (!out) {
+    error = "cannot write the report " + path + "; check the folder exists and is writable";
+    return false;
+  }
+  return true;
+}
+
+bool BuildKartLabScene(engine::Scene& scene, const KartLabConfig& config, const std::shared_ptr<KartLabLog>& log,
+                       std::string& error) {
+  LabGround ground;
+  if (!BuildLabGround(config.ground, scene, ground, error)) return false;
+  log->ground = config.ground;
+  log->dt = scene.GetWorld().time.fixedDeltaTime;
+  log->duration = config.script.Duration();
+  log->samples.reserve(size_t(log->duration / log->dt) + 2);
+
+  // The driver comes first so its controls reach the kart before the kart's frame step.
+  engine::SceneObject& driverObj = scene.CreateObject("labDriver");
+  auto& driver = driverObj.AddComponent<LabDriver>();
+  Skidpan::Kart& kart = BuildLabKart(scene, ground.start, ground.startRotation,
+                                     config.presets.Count() > 0 ? &config.presets : nullptr);
+  driver.kart = &kart;
+  driver.script = config.script;
+  driver.log = log;
+  log->kart = &kart;
+  Listen(kart.jumpEvent, log, "jump");
+  Listen(kart.landEvent, log, "land");
+  Listen(kart.boostStartEvent, log, "boostStart");
+  Listen(kart.boostFailEvent, log, "boostFail");
+  Listen(kart.spinOutEvent, log, "spinOut");
+  std::weak_ptr<KartLabLog> weak = log;
+  kart.collisionEvent.AddListener([weak](Vector3 point, Vector3 relVel) {
+    if (auto l = weak.lock()) l->events.push_back({l->Elapsed(), "collision", {point, relVel}});
+  });
+  // The recorder comes after the kart so it samples the state the kart's step left.
+  scene.CreateObject("labRecorder").AddComponent<LabRecorder>().log = log;
+  return true;
+}
+
+namespace {
+
+// Writes the report when the run ends, whether the script finished or the run was cut short.
+struct LabRun {
+  std::shared_ptr<KartLabLog> log;
+  std::string reportPath;
+  bool written = false;
+  bool Write() {
+    if (written || reportPath.empty()) return true;
+    written = true;
+    std::string error;
+    if (!log->WriteJson(reportPath, error)) {
+      std::fprintf(stderr, "kart-lab: %s\n", error.c_str());
+      return false;
+    }
+    return true;
+  }
+  ~LabRun() { Write(); }
+};
+
+}  // namespace
+
+void RegisterKartLab(engine::SceneCatalog& catalog) {
+  engine::SceneEntry e;
+  e.name = "kart-lab";
+  e.help = "drives the default kart on a test ground by a script and reports what it did";
+  e.options = {{"ground", "NAME", "kart-lab ground: flat, slope, ramp, platform, terrain, walls or pads"},
+               {"drive", "SCRIPT.json", "kart-lab drive script: [{\"t\": 3, \"accel\": 1}, ...]"},
+               {"preset", "DIR", "kart-lab: load kart presets (dimensions.json ... walls.json) from DIR"}};
+  e.setup = [](engine::App& app, std::string& error) {
+    const engine::AppOptions& o = app.Options();
+    KartLabConfig config;
+    config.ground = o.Get("ground", "");
+    if (config.ground.empty()) {
+      error = "--ground NAME is required (flat, slope, ramp, platform, terrain, walls or pads)";
+      return false;
+    }
+    bool known = false;
+    for (auto& n : LabGroundNames()) known = known || n == config.ground;
+    if (!known) {
+      error = "unknown ground \"" + config.ground + "\"; choose one of";
+      for (auto& n : LabGroundNames()) error += " " + n;
+      return false;
+    }
+    std::string drive = o.Get("drive", "");
+    if (drive.empty()) {
+      error = "--drive SCRIPT.json is required";
+      return false;
+    }
+    if (!LoadDriveScript(drive, config.script, error)) return false;
+    if (o.Has("preset") && !Skidpan::LoadKartPresetDir(o.Get("preset"), config.presets, error)) return false;
+
+    engine::World& world = app.GetWorld();
+    if (!engine::PhysicsWorld::Of(world)) app.AddSystem<engine::PhysicsWorld>();
+    auto log = std::make_shared<KartLabLog>();
+    auto run = std::make_shared<LabRun>();
+    run->log = log;
+    run->reportPath = o.report;
+    world.AddScene("kart-lab", [config, log](engine::Scene& scene) {
+      std::string why;
+      if (!BuildKartLabScene(scene, config, log, why)) std::fprintf(stderr, "kart-lab: %s\n", why.c_str());
+    });
+    world.LoadScene("kart-lab");
+    app.AddFrameHook([run](engine::App& a) {
+      if (run->log->Finished()) a.Exit(run->Write() ? 0 : 1);
+    });
+    return true;
+  };
+  catalog.Add(std::move(e));
+}
+
+}  // namespace content

@@ -1,0 +1,20 @@
+#pragma once
+// The game's default kart as a scene object tree: the body with its rigid body
+// and collider, the rotator, the visual holder with a body model, four wheels,
+// the kart bump and, when presets are given, a preset control that loads them
+// before the kart is created.
+#include "engine/core/Math.h"
+#include "engine/core/Scene.h"
+#include "kart/Kart.h"
+#include "kart/KartPresetFiles.h"
+
+namespace content {
+
+// The physics layer karts live on; ground rays (layer 0) do not see it.
+constexpr int kKartLayer = 8;
+
+// Builds a kart at pos facing rot. Creation steps run at the scene's next flush.
+Skidpan::Kart& BuildLabKart(engine::Scene& scene, engine::Vector3 pos, engine::Quaternion rot,
+                            const Skidpan::KartPresetSet* presets = nullptr, const char* name = "Kart");
+
+}  // namespace content

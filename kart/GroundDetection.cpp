@@ -1,0 +1,245 @@
+// Ground detection: wheel probes, kart rays, corner rays, the smoothed ground
+// normal, moving ground, the gravity direction and the nearest-surface search.
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "kart/Kart.h"
+
+namespace Skidpan {
+
+using engine::Quaternion;
+using engine::RaycastHit;
+using engine::Vector3;
+namespace math = engine::math;
+
+void Kart::ClearGroundHits() {
+  for (auto& h : groundHits) h = RaycastHit{};
+}
+
+bool Kart::EvaluateGroundHits(const std::vector<RaycastHit>& hits, RaycastHit& hit) const {
+  hit = RaycastHit{};
+  bool kept = false;
+  for (const RaycastHit& h : hits) {
+    if (!h.collider) continue;
+    if (tr && h.transform && h.transform->IsChildOf(*tr)) continue;
+    if (!kept || h.distance < hit.distance) {
+      hit = h;
+      kept = true;
+    }
+  }
+  return kept;
+}
+
+int Kart::CastRay(Vector3 origin, Vector3 dir, float length) {
+  ClearGroundHits();
+  if (!physics || groundHits.empty()) return 0;
+  return physics->Raycast(origin, dir, length, groundHits.data(), int(groundHits.size()), wheelCastMask,
+                          engine::TriggerRule::Ignore);
+}
+
+void Kart::GroundCheck() {
+  engine::Transform& rot = *rotator;
+  const int wheelCount = int(wheels.size());
+  if (curWheelCast >= wheelCount || curWheelCast < 0) curWheelCast = 0;
+
+  // 1. Reset.
+  rawGroundNormal = Vector3{};
+  compression = 0;
+  maxGroundFriction = 1;
+  maxGroundSpeed = 1;
+
+  // 2. Corner points (front-right, front-left, back-left, back-right).
+  {
+    const Vector3 s = cornerCastSize, o = cornerCastOffset;
+    cornerCastPoints[0] = rot.TransformPoint({o.x + s.x / 2, o.y + s.y, o.z + s.z / 2});
+    cornerCastPoints[1] = rot.TransformPoint({o.x - s.x / 2, o.y + s.y, o.z + s.z / 2});
+    cornerCastPoints[2] = rot.TransformPoint({o.x - s.x / 2, o.y + s.y, o.z - s.z / 2});
+    cornerCastPoints[3] = rot.TransformPoint({o.x + s.x / 2, o.y + s.y, o.z - s.z / 2});
+  }
+
+  // 3. Flag reset (kept in the one-per-step modes until the probe that set them repeats).
+  if (!(oneWheelCastPerFrame && curWheelCast != lastGroundedWheel)) grounded = false;
+  if (!(oneCornerCastPerFrame && curCornerCast != lastGroundedCorner)) airGrounded = false;
+
+  const int first = oneWheelCastPerFrame ? curWheelCast : 0;
+  const int last = oneWheelCastPerFrame ? curWheelCast + 1 : wheelCount;
+  const Vector3 bodyVel = BodyVelocity();
+
+  // 4. Wheel probes.
+  for (int i = first; i < last; ++i) {
+    KartWheel& w = *wheels[size_t(i)];
+    engine::Transform& wt = w.GetTransform();
+    int n = CastRay(wt.Position(), -wt.Up(), w.suspensionDistance);
+    RaycastHit hit;
+    GroundSurface* surface = nullptr;
+    if (n > 0 && EvaluateGroundHits(groundHits, hit)) {
+      w.grounded = true;
+      w.localVel = wt.InverseTransformDirection(bodyVel);
+      w.SetContactPoint(hit.point);
+      w.contactNormal = hit.normal;
+      w.contactTr = hit.transform;
+      w.contactDistance = hit.distance;
+      if (hit.rigidbody) w.localVel -= wt.InverseTransformDirection(hit.rigidbody->PointVelocity(wt.Position()));
+      surface = hit.collider ? hit.collider->Object().GetComponent<GroundSurface>() : nullptr;
+    } else {
+      w.grounded = false;
+    }
+    w.SetSurface(surface);
+  }
+
+  // 5. Ground motion reset.
+  groundVel = Vector3{};
+  groundAngVel = Vector3{};
+
+  // 6. Kart rays from the stable wheel points.
+  int counted = 0;
+  bool anySurface = false;
+  float bestFriction = 0, bestSpeed = 0;
+  for (int i = first; i < last; ++i) {
+    KartWheel& w = *wheels[size_t(i)];
+    Vector3 p = size_t(i) < stableWheelPoints.size() ? stableWheelPoints[size_t(i)] : Vector3{};
+    int n = CastRay(rot.TransformPoint(p), -upDir, w.suspensionDistance);
+    RaycastHit hit;
+    if (n > 0 && EvaluateGroundHits(groundHits, hit)) {
+      grounded = true;
+      ++counted;
+      if (oneWheelCastPerFrame) {
+        maxGroundFriction = w.surfaceFriction;
+        maxGroundSpeed = w.surfaceSpeed;
+        lastGroundedWheel = curWheelCast;
+      } else if (!anySurface) {
+        bestFriction = w.surfaceFriction;
+        bestSpeed = w.surfaceSpeed;
+        anySurface = true;
+      } else {
+        bestFriction = std::max(bestFriction, w.surfaceFriction);
+        bestSpeed = std::max(bestSpeed, w.surfaceSpeed);
+      }
+      if (hit.rigidbody) {
+        groundVel = hit.rigidbody->PointVelocity(rot.Position());
+        groundAngVel = hit.rigidbody->AngularVelocity();
+      }
+      compression += math::Clamp(hit.distance / std::max(w.suspensionDistance, 0.01f), 0, 1);
+      rawGroundNormal += hit.normal;
+    }
+    if (oneWheelCastPerFrame) curWheelCast = (curWheelCast + 1) % wheelCount;
+  }
+  if (!oneWheelCastPerFrame && anySurface) {
+    maxGroundFriction = bestFriction;
+    maxGroundSpeed = bestSpeed;
+  }
+
+  // 7. Velocity relative to the ground.
+  localVel -= rot.InverseTransformDirection(groundVel);
+
+  // 8. Mean extension.
+  if (counted >= 2) compression = math::Clamp(compression / float(counted), 0, 1);
+
+  // 9. Corner rays while no wheel touches.
+  if (!grounded) {
+    const int c0 = oneCornerCastPerFrame ? curCornerCast : 0;
+    const int c1 = oneCornerCastPerFrame ? curCornerCast + 1 : 4;
+    for (int c = c0; c < c1; ++c) {
+      int n = CastRay(cornerCastPoints[c], -upDir, cornerCastDistance);
+      RaycastHit hit;
+      if (n > 0 && EvaluateGroundHits(groundHits, hit)) {
+        airGrounded = true;
+        rawGroundNormal += hit.normal;
+        if (oneCornerCastPerFrame) lastGroundedCorner = curCornerCast;
+      }
+    }
+    if (oneCornerCastPerFrame) curCornerCast = (curCornerCast + 1) % 4;
+  }
+
+  // 10. Raw normal.
+  rawGroundNormal = rawGroundNormal.Normalized();
+
+  // 11. Normal and gravity.
+  if (grounded || airGrounded) {
+    groundNormal = Vector3::Slerp(groundNormal, rawGroundNormal, groundNormalSmoothRate * stepDt);
+    currentGravityDir = gravityIsGroundNormal ? groundNormal : gravityDir.Normalized();
+  } else {
+    groundNormal = upDir;
+    switch (airGravityMode) {
+      case GravityMode::Initial: currentGravityDir = gravityDir.Normalized(); break;
+      case GravityMode::NearestSurface:
+        currentGravityDir = (rot.Position() - nearestSurfacePoint).Normalized();
+        break;
+      case GravityMode::LastSetDirection: break;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- nearest-surface search
+
+void Kart::SurfaceSearchUpkeep() {
+  if (airGravityMode != GravityMode::NearestSurface || gravityCastsPerFrame == 0) {
+    isGravityCasting = false;
+  } else if (gravityCastsPerFrame >= 1 && !isGravityCasting) {
+    isGravityCasting = true;
+    if (gravityRoutine) StopRoutine(gravityRoutine);  // an old sweep that has not noticed the stop yet
+    gravityRoutine = StartRoutine(EvaluateNearestSurfacePoint());
+  }
+}
+
+bool Kart::SphereCast(Vector3 origin, Vector3 dir, RaycastHit& hit) {
+  if (!physics) return false;
+  if (!physics->SphereCast(origin, gravityCastRadius, dir, hit, gravityCastDistance, wheelCastMask,
+                           engine::TriggerRule::Ignore))
+    return false;
+  // The kart's own colliders are no surface to fall towards.
+  return !(tr && hit.transform && hit.transform->IsChildOf(*tr));
+}
+
+engine::Routine Kart::EvaluateNearestSurfacePoint() {
+  // One sweep after another while the search is wanted; a new sweep begins where
+  // the previous one ended, as if a fresh sequence had been started.
+  for (;;) {
+    if (!rotator || !isGravityCasting) co_return;
+    while (grounded || airGrounded) {
+      co_await engine::NextFrame();
+      if (!rotator || !isGravityCasting) co_return;
+    }
+    const int L = gravityCastLayers, S = gravityCastSegments;
+    Vector3 bestPoint = rotator->Position();
+    float bestDistance = std::numeric_limits<float>::infinity();
+    const float segmentStep = 2.0f * engine::kPi / float(std::max(S, 1));
+    float segmentAngle = 0;
+    const float layerStep = engine::kPi / float(std::max(L, 1));
+    float layerAngle = layerStep - engine::kPi / 2;
+    RaycastHit hit;
+
+    if (SphereCast(rotator->Position(), -rotator->Up(), hit) && hit.distance < bestDistance) {
+      bestDistance = hit.distance;
+      bestPoint = hit.point;
+    }
+    for (int i = 0; i <= L - 2; ++i) {
+      for (int j = 0; j < S; ++j) {
+        if (!rotator || !isGravityCasting) co_return;
+        Vector3 local{std::sin(segmentAngle) * std::cos(layerAngle), std::sin(layerAngle),
+                      std::cos(segmentAngle) * std::cos(layerAngle)};
+        Vector3 d = rotator->TransformDirection(local);
+        if (SphereCast(rotator->Position(), d, hit) && hit.distance < bestDistance) {
+          bestDistance = hit.distance;
+          bestPoint = hit.point;
+        }
+        segmentAngle += segmentStep;
+        curGravityCasts += 1;
+        if (curGravityCasts >= gravityCastsPerFrame) {
+          curGravityCasts = 0;
+          co_await engine::NextPhysicsStep();
+        }
+      }
+      layerAngle += layerStep;
+    }
+    if (!rotator || !isGravityCasting) co_return;
+    if (SphereCast(rotator->Position(), rotator->Up(), hit) && hit.distance < bestDistance) {
+      bestDistance = hit.distance;
+      bestPoint = hit.point;
+    }
+    nearestSurfacePoint = bestPoint;
+  }
+}
+
+}  // namespace Skidpan
