@@ -21,8 +21,8 @@ namespace render_demo {
 namespace {
 
 // The palette: bright, saturated, readable on a small screen.
-constexpr Color kGrassA = Color::Hex(0x7cc861);
-constexpr Color kGrassB = Color::Hex(0x74c05a);
+constexpr Color kGrassA = Color::Hex(0x74c25a);
+constexpr Color kGrassB = Color::Hex(0x68b551);
 constexpr Color kRoad = Color::Hex(0x5a5f6b);
 constexpr Color kKerbRed = Color::Hex(0xe8413c);
 constexpr Color kKerbWhite = Color::Hex(0xf4f4f0);
@@ -41,7 +41,7 @@ SceneObject& Place(Scene& scene, const char* name, MeshRef mesh, MaterialRef mat
 
 MeshRef Ground() {
   MeshBuilder b;
-  b.Grid({160, 160}, 40, [](int i, int j) { return ((i + j) & 1) ? kGrassA : kGrassB; });
+  b.Grid({440, 440}, 110, [](int i, int j) { return ((i + j) & 1) ? kGrassA : kGrassB; });
   return b.Build();
 }
 
@@ -133,7 +133,7 @@ void Build(Scene& scene, EnvironmentLook look) {
     SceneObject& smoke = scene.CreateObject("Smoke");
     smoke.GetTransform().SetPose({-4, 1.65f, 1}, Quaternion::LookRotation(Vector3::Up(), Vector3::Forward()));
     EmitterSettings s;
-    s.rateOverTime = 14;
+    s.rateOverTime = 16;
     s.lifetimeMin = 2.2f;
     s.lifetimeMax = 3.2f;
     s.speedMin = 0.8f;
@@ -141,7 +141,7 @@ void Build(Scene& scene, EnvironmentLook look) {
     s.sizeMin = 0.5f;
     s.sizeMax = 0.8f;
     s.sizeOverLifeStart = 0.7f;
-    s.sizeOverLifeEnd = 3.2f;
+    s.sizeOverLifeEnd = 3.8f;
     s.startColorA = Color::Hex(0xf2f2f2, 0.85f);
     s.startColorB = Color::Hex(0xc8ccd2, 0.85f);
     s.colorOverLife = {{0, Color(1, 1, 1, 0)}, {0.1f, Color(1, 1, 1, 1)}, {1, Color(0.85f, 0.87f, 0.9f, 0)}};
@@ -192,6 +192,7 @@ void Build(Scene& scene, EnvironmentLook look) {
     cam.drawSky = false;
     cam.clearColor = kGrassB;
     cam.drawParticles = false;
+    cam.fog = false;
     o.AddComponent<CornerPicture>().picture = picture;
   }
 }

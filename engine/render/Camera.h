@@ -26,6 +26,7 @@ class Camera : public Component {
   Color clearColor = Color::Black();
   bool drawParticles = true;
   bool drawShadows = true;
+  bool fog = true;             // off for a map seen from high above
   uint32_t cullingMask = 0xffffffffu;  // layers of objects it draws
 
   Matrix4 ViewMatrix() const;

@@ -44,18 +44,18 @@ Environment Environment::Look(EnvironmentLook look) {
     case EnvironmentLook::Mist:
       e.sunDirection = {-0.2f, -0.9f, 0.3f};
       e.sunColor = Color::Hex(0xf0f0f0);
-      e.sunIntensity = 0.6f;
+      e.sunIntensity = 0.45f;
       e.ambientSky = Color::Hex(0xc8d0d8);
       e.ambientGround = Color::Hex(0x8a9088);
-      e.ambientIntensity = 0.8f;
+      e.ambientIntensity = 0.62f;
       e.shadowStrength = 0.4f;
       e.skyTop = Color::Hex(0x9aa8b4);
       e.skyHorizon = Color::Hex(0xd4dade);
       e.skyGround = Color::Hex(0xb8c0c4);
       e.sunDiscSize = 0.0f;
       e.fogColor = Color::Hex(0xd0d6da);
-      e.fogStart = 10;
-      e.fogEnd = 120;
+      e.fogStart = 12;
+      e.fogEnd = 130;
       break;
   }
   return e;

@@ -70,6 +70,7 @@ View MakeView(const Camera& cam, float aspect) {
   v.cullingMask = cam.cullingMask;
   v.shadows = cam.drawShadows;
   v.particles = cam.drawParticles;
+  v.fog = cam.fog;
   return v;
 }
 

@@ -91,7 +91,7 @@ void DrawParticles(State& s, const View& v, const Environment& env, RenderStats&
   p.Set("uViewProj", v.viewProj);
   p.Set("uCamPos", v.position);
   p.SetRgb("uFogColor", env.fogColor);
-  p.Set("uFog", Vector2(env.fogStart, env.fogEnd));
+  p.Set("uFog", v.fog ? Vector2(env.fogStart, env.fogEnd) : Vector2(1e9f, 2e9f));
   Color amb = Color::Lerp(env.ambientGround, env.ambientSky, 0.7f) * env.ambientIntensity;
   Color sunLit = amb + env.sunColor * (env.sunIntensity * 0.65f);
   glEnable(GL_DEPTH_TEST);

@@ -206,7 +206,7 @@ void DrawMeshes(State& s, const View& v, const Environment& env, RenderStats& st
   p.Set("uShadowTexel", s.shadowSize > 0 ? 1.0f / float(s.shadowSize) : 0.0f);
   p.Set("uCamPos", v.position);
   p.SetRgb("uFogColor", env.fogColor);
-  p.Set("uFog", Vector2(env.fogStart, env.fogEnd));
+  p.Set("uFog", v.fog ? Vector2(env.fogStart, env.fogEnd) : Vector2(1e9f, 2e9f));
   p.Set("uTex", 0);
   p.Set("uShadowMap", 1);
   glActiveTexture(GL_TEXTURE1);

@@ -38,6 +38,7 @@ struct View {
   uint32_t cullingMask = 0xffffffffu;
   bool shadows = true;
   bool particles = true;
+  bool fog = true;
 };
 
 struct State {
