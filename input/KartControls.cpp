@@ -10,38 +10,56 @@ using engine::GamepadAxis;
 using engine::GamepadButton;
 namespace key = engine::key;
 
+namespace {
+AxisDef Axis(const char* name, float gravity, float sensitivity, float deadZone) {
+  AxisDef a;
+  a.name = name;
+  a.gravity = gravity;
+  a.sensitivity = sensitivity;
+  a.deadZone = deadZone;
+  return a;
+}
+ButtonDef Button(const char* name, std::vector<int> keys, std::vector<GamepadButton> buttons) {
+  ButtonDef b;
+  b.name = name;
+  b.keys = std::move(keys);
+  b.buttons = std::move(buttons);
+  return b;
+}
+}  // namespace
+
 void DefineKartControls(engine::InputSystem& input) {
   // Pedals: keys ramp quickly (a tap is a short blip, not a full stab), triggers are analog.
-  AxisDef accel{.name = "Accel", .positiveKeys = {key::Up, key::W}, .positiveButtons = {GamepadButton::A},
-                .sticks = {{GamepadAxis::TriggerRight, 1.0f}}, .gravity = 6, .sensitivity = 6, .deadZone = 0.05f};
-  AxisDef brake{.name = "Brake", .positiveKeys = {key::Down, key::S}, .positiveButtons = {GamepadButton::B},
-                .sticks = {{GamepadAxis::TriggerLeft, 1.0f}}, .gravity = 6, .sensitivity = 6, .deadZone = 0.05f};
+  AxisDef accel = Axis("Accel", 6, 6, 0.05f);
+  accel.positiveKeys = {key::Up, key::W};
+  accel.positiveButtons = {GamepadButton::A};
+  accel.sticks = {{GamepadAxis::TriggerRight, 1.0f}};
+  AxisDef brake = Axis("Brake", 6, 6, 0.05f);
+  brake.positiveKeys = {key::Down, key::S};
+  brake.positiveButtons = {GamepadButton::B};
+  brake.sticks = {{GamepadAxis::TriggerLeft, 1.0f}};
   // Steering snaps through centre so a quick left-right flick changes direction at once.
-  AxisDef steer{.name = "Horizontal",
-                .positiveKeys = {key::Right, key::D},
-                .negativeKeys = {key::Left, key::A},
-                .positiveButtons = {GamepadButton::DpadRight},
-                .negativeButtons = {GamepadButton::DpadLeft},
-                .sticks = {{GamepadAxis::LeftX, 1.0f}},
-                .gravity = 5,
-                .sensitivity = 4,
-                .deadZone = 0.15f,
-                .snap = true};
-  AxisDef camX{.name = "Camera X", .positiveKeys = {key::E}, .negativeKeys = {key::Q},
-               .sticks = {{GamepadAxis::RightX, 1.0f}}, .gravity = 4, .sensitivity = 4, .deadZone = 0.2f};
-  AxisDef camY{.name = "Camera Y", .sticks = {{GamepadAxis::RightY, -1.0f}}, .deadZone = 0.2f};
-  input.DefineAxis(accel);
-  input.DefineAxis(brake);
-  input.DefineAxis(steer);
-  input.DefineAxis(camX);
-  input.DefineAxis(camY);
+  AxisDef steer = Axis("Horizontal", 5, 4, 0.15f);
+  steer.positiveKeys = {key::Right, key::D};
+  steer.negativeKeys = {key::Left, key::A};
+  steer.positiveButtons = {GamepadButton::DpadRight};
+  steer.negativeButtons = {GamepadButton::DpadLeft};
+  steer.sticks = {{GamepadAxis::LeftX, 1.0f}};
+  steer.snap = true;
+  AxisDef camX = Axis("Camera X", 4, 4, 0.2f);
+  camX.positiveKeys = {key::E};
+  camX.negativeKeys = {key::Q};
+  camX.sticks = {{GamepadAxis::RightX, 1.0f}};
+  AxisDef camY = Axis("Camera Y", 4, 4, 0.2f);
+  camY.sticks = {{GamepadAxis::RightY, -1.0f}};
+  for (AxisDef* a : {&accel, &brake, &steer, &camX, &camY}) input.DefineAxis(*a);
 
-  input.DefineButton({.name = "Drift", .keys = {key::Space, key::LeftShift, key::RightShift},
-                      .buttons = {GamepadButton::RightShoulder, GamepadButton::X}});
-  input.DefineButton({.name = "Boost", .keys = {key::X}, .buttons = {GamepadButton::LeftShoulder}});
-  input.DefineButton({.name = "Item", .keys = {key::Z}, .buttons = {GamepadButton::Y}});
-  input.DefineButton({.name = "Look Back", .keys = {key::C}, .buttons = {GamepadButton::RightStick}});
-  input.DefineButton({.name = "Restart", .keys = {key::R}, .buttons = {GamepadButton::Back}});
+  input.DefineButton(Button("Drift", {key::Space, key::LeftShift, key::RightShift},
+                            {GamepadButton::RightShoulder, GamepadButton::X}));
+  input.DefineButton(Button("Boost", {key::X}, {GamepadButton::LeftShoulder}));
+  input.DefineButton(Button("Item", {key::Z}, {GamepadButton::Y}));
+  input.DefineButton(Button("Look Back", {key::C}, {GamepadButton::RightStick}));
+  input.DefineButton(Button("Restart", {key::R}, {GamepadButton::Back}));
 }
 
 }  // namespace Skidpan
