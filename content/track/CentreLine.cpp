@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace content::track {
 
@@ -175,6 +176,32 @@ RoadSample CentreLine::At(float distance) const {
   r.bank = a.bank + (b.bank - a.bank) * f;
   r.distance = d;
   return r;
+}
+
+RoadLocation CentreLine::Locate(Vector3 p) const {
+  size_t best = 0;
+  float bestD = std::numeric_limits<float>::max();
+  for (size_t i = 0; i < samples_.size(); ++i) {
+    float dx = p.x - samples_[i].centre.x, dz = p.z - samples_[i].centre.z;
+    float d = dx * dx + dz * dz;
+    if (d < bestD) {
+      bestD = d;
+      best = i;
+    }
+  }
+  const RoadSample& s = samples_[best];
+  Vector3 rel{p.x - s.centre.x, 0, p.z - s.centre.z};
+  Vector3 flatForward = s.FlatForward();
+  RoadLocation loc;
+  // Refine along the road between the neighbouring sections.
+  loc.distance = Wrap(s.distance + engine::math::Clamp(Vector3::Dot(rel, flatForward), -spacing_, spacing_));
+  RoadSample at = At(loc.distance);
+  Vector3 rel2{p.x - at.centre.x, 0, p.z - at.centre.z};
+  loc.offset = Vector3::Dot(rel2, Vector3::Cross(Vector3::Up(), at.FlatForward()).Normalized());
+  loc.halfWidth = at.width * 0.5f;
+  float clamped = engine::math::Clamp(loc.offset, -loc.halfWidth, loc.halfWidth);
+  loc.height = p.y - at.Across(clamped).y;
+  return loc;
 }
 
 float CentreLine::TurnRadius(size_t i) const {

@@ -26,6 +26,15 @@ struct RoadSample {
   engine::Vector3 FlatForward() const;
 };
 
+// Where a point is relative to the road.
+struct RoadLocation {
+  float distance = 0;  // metres from the start line along the centre line, 0..Length
+  float offset = 0;    // metres right of the centre line (horizontal)
+  float halfWidth = 0; // half the road width there, metres
+  float height = 0;    // metres above the road surface at that spot
+  bool OnRoad(float margin = 0) const { return offset <= halfWidth + margin && offset >= -halfWidth - margin; }
+};
+
 class CentreLine {
  public:
   // Builds the line; the track must have passed ParseTrackFile.
@@ -44,6 +53,9 @@ class CentreLine {
   size_t IndexAt(float distance) const;
   // Wraps a distance into 0..Length.
   float Wrap(float distance) const;
+
+  // The nearest stretch of road to a point (searched over all cross sections).
+  RoadLocation Locate(engine::Vector3 p) const;
 
   // Horizontal radius of the turn at a sample (large on straights), metres.
   float TurnRadius(size_t i) const;

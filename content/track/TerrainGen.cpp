@@ -54,16 +54,21 @@ TerrainData BuildTerrain(const TrackFile& track, const CentreLine& line, const S
     minZ = std::min(minZ, s.centre.z);
     maxZ = std::max(maxZ, s.centre.z);
   }
-  minX -= ts.margin;
-  minZ -= ts.margin;
-  maxX += ts.margin;
-  maxZ += ts.margin;
+  // A square grid (the physics terrain is square), centred on the track.
+  float half = std::max(maxX - minX, maxZ - minZ) * 0.5f + ts.margin;
+  float cx = (minX + maxX) * 0.5f, cz = (minZ + maxZ) * 0.5f;
+  int res = static_cast<int>(std::ceil(2 * half / ts.cellSize)) + 1;
+  half = static_cast<float>(res - 1) * ts.cellSize * 0.5f;
+  minX = cx - half;
+  maxX = cx + half;
+  minZ = cz - half;
+  maxZ = cz + half;
 
   TerrainData t;
   t.cellSize = ts.cellSize;
   t.origin = {minX, 0, minZ};
-  t.resX = static_cast<int>(std::ceil((maxX - minX) / ts.cellSize)) + 1;
-  t.resZ = static_cast<int>(std::ceil((maxZ - minZ) / ts.cellSize)) + 1;
+  t.resX = res;
+  t.resZ = res;
   t.layers = ts.layers;
   const size_t layerCount = t.layers.size();
   const size_t count = static_cast<size_t>(t.resX) * static_cast<size_t>(t.resZ);
@@ -203,6 +208,9 @@ float TerrainData::HeightAt(float x, float z) const {
   float ab = a + (b - a) * tx, cd = c + (d - c) * tx;
   return ab + (cd - ab) * tz;
 }
+
+float TerrainData::MinHeight() const { return heights.empty() ? 0 : *std::min_element(heights.begin(), heights.end()); }
+float TerrainData::MaxHeight() const { return heights.empty() ? 0 : *std::max_element(heights.begin(), heights.end()); }
 
 float TerrainData::CellMaxAt(float x, float z) const {
   float fx = engine::math::Clamp((x - origin.x) / cellSize, 0, static_cast<float>(resX - 1));

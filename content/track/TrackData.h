@@ -31,12 +31,14 @@ struct WallStrip : SideStrip {
   std::vector<engine::Vector3> faceNormals;
 };
 
-// Height grid around the track with painted layers. Vertex (ix, iz) sits at
-// origin + (ix * cellSize, height, iz * cellSize).
+// Square height grid around the track with painted layers. Vertex (ix, iz)
+// sits at origin + (ix * cellSize, height, iz * cellSize); resX == resZ.
 struct TerrainData {
   engine::Vector3 origin;  // x, z of the grid's first corner (y is 0)
   float cellSize = 3;
-  int resX = 0, resZ = 0;   // vertex counts
+  int resX = 0, resZ = 0;   // vertex counts (equal)
+  float MinHeight() const;
+  float MaxHeight() const;
   std::vector<float> heights;  // resX * resZ, row by row along z: heights[iz * resX + ix]
   std::vector<std::string> layers;  // surface names, one per painted layer
   std::vector<float> weights;       // resX * resZ * layers, weights of one vertex together, summing to 1

@@ -112,5 +112,25 @@ TEST(CentreLine, JumpRaisesAKickerAndDropsBack) {
   EXPECT_GT(rise(lip - 2), rise(lip - 6));  // climbs towards the lip
 }
 
+TEST(CentreLine, LocateFindsDistanceOffsetAndHeight) {
+  TrackFile f = BaseFile();
+  CentreLine line(f);
+  struct Case {
+    float distance, offset, lift;
+    bool onRoad;
+  };
+  for (Case c : {Case{100, 3, 1, true}, Case{250, -5.5f, 0.5f, true}, Case{400, 9, 0, false}, Case{10, -30, 2, false}}) {
+    RoadSample s = line.At(c.distance);
+    Vector3 flatRight = Vector3::Cross(Vector3::Up(), s.FlatForward()).Normalized();
+    Vector3 p = s.centre + flatRight * c.offset;
+    p.y = s.Across(engine::math::Clamp(c.offset, -6, 6)).y + c.lift;
+    RoadLocation loc = line.Locate(p);
+    EXPECT_NEAR(loc.distance, c.distance, 0.3f) << c.distance;
+    EXPECT_NEAR(loc.offset, c.offset, 0.1f) << c.distance;
+    EXPECT_NEAR(loc.height, c.lift, 0.1f) << c.distance;
+    EXPECT_EQ(loc.OnRoad(), c.onRoad) << c.distance;
+  }
+}
+
 }  // namespace
 }  // namespace content::track

@@ -173,6 +173,7 @@ TEST_P(EveryTrack, GroundStaysUnderTheRoad) {
 TEST_P(EveryTrack, TerrainIsPaintedWithLayersThatSumToOne) {
   const TerrainData& ter = T().terrain;
   ASSERT_GE(ter.layers.size(), 2u);
+  EXPECT_EQ(ter.resX, ter.resZ);  // the physics terrain is square
   ASSERT_EQ(ter.heights.size(), static_cast<size_t>(ter.resX * ter.resZ));
   ASSERT_EQ(ter.weights.size(), ter.heights.size() * ter.layers.size());
   std::vector<int> dominant(ter.layers.size(), 0);
