@@ -1,6 +1,8 @@
 #include "kart/KartPresetFiles.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -118,14 +120,21 @@ void Read(const json& j, WallDetectProps& out) {
   out = p;
 }
 
+// The shortest decimal that reads back as the same float (0.1, not 0.10000000149).
+double Shortest(float v) {
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::strtod(std::string(buf, r.ptr).c_str(), nullptr);
+}
+
 json Write(float v) {
   if (std::isinf(v)) return v > 0 ? json("infinity") : json("-infinity");
-  return json(double(v));
+  return json(Shortest(v));
 }
 json Write(bool v) { return json(v); }
 json Write(int v) { return json(v); }
 json Write(uint32_t v) { return json(v); }
-json Write(engine::Vector3 v) { return json::array({double(v.x), double(v.y), double(v.z)}); }
+json Write(engine::Vector3 v) { return json::array({Shortest(v.x), Shortest(v.y), Shortest(v.z)}); }
 json Write(Kart::GravityMode v) {
   int i = int(v);
   return i >= 0 && i < 3 ? json(kGravityModes[i]) : json(i);
