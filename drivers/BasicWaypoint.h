@@ -17,6 +17,17 @@ class BasicWaypoint : public engine::Component {
   float distance = 0;  // m along the checkpoint order from the first checkpoint; set when a race is set up
 
   engine::Vector3 Position() const { return GetTransform().Position(); }
+
+  // Turns the waypoint's object to face its next point (upright), so a
+  // checkpoint's pose points along the route; nothing happens at a chain's end
+  // or when the next point sits on this one.
+  void FaceNextPoint() {
+    const BasicWaypoint* next = nextPoint.Get();
+    if (!next) return;
+    const engine::Vector3 d = next->Position() - Position();
+    if (d.Normalized() == engine::Vector3::Zero()) return;
+    GetTransform().SetRotation(engine::Quaternion::LookRotation(d, engine::Vector3::Up()));
+  }
 };
 
 }  // namespace Skidpan

@@ -2,6 +2,9 @@
 // waypoint behind it, backing out when stuck, and the skipped frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "drivers/BasicWaypoint.h"
 #include "drivers/BasicWaypointFollower.h"
 #include "kart/Kart.h"
@@ -169,4 +172,28 @@ TEST(FollowerScene, MissingReferencesSkipTheFrame) {
   f.w.Step(3);
   EXPECT_FLOAT_EQ(f.kart->AccelInput(), 0.3f);
   EXPECT_FALSE(f.follower->targetPoint);
+}
+
+TEST(FollowerScene, WaypointFacesItsNextPoint) {
+  KartTestWorld w;
+  auto point = [&](Vector3 pos) -> BasicWaypoint& {
+    engine::SceneObject& o = w.world.CreateObject("waypoint");
+    o.GetTransform().SetPosition(pos);
+    return o.AddComponent<BasicWaypoint>();
+  };
+  BasicWaypoint& a = point({0, 0, 0});
+  BasicWaypoint& b = point({10, 2, 0});
+  BasicWaypoint& same = point({10, 2, 0});
+  a.nextPoint = &b;
+  b.nextPoint = &same;
+  w.Flush();
+  a.FaceNextPoint();
+  const Vector3 f = a.GetTransform().Forward();
+  EXPECT_NEAR(f.x, 10 / std::sqrt(104.0f), 1e-5f);
+  EXPECT_NEAR(f.y, 2 / std::sqrt(104.0f), 1e-5f);
+  EXPECT_NEAR(a.GetTransform().Right().y, 0, 1e-5f) << "kept upright";
+  b.FaceNextPoint();  // on top of its next point: unchanged
+  same.FaceNextPoint();  // chain end: unchanged
+  EXPECT_EQ(b.GetTransform().Rotation(), engine::Quaternion::Identity());
+  EXPECT_EQ(same.GetTransform().Rotation(), engine::Quaternion::Identity());
 }
