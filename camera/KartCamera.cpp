@@ -32,12 +32,12 @@ void KartCamera::Initialize(Kart* kart) {
   if (!kart) return;
   Transform* k = kart->rotator.Get();
   if (!smoothObj) {
-    smoothObj = &GetWorld().CreateObject("Kart Camera Smoother").GetTransform();
+    smoothObj = &GetScene().CreateObject("Kart Camera Smoother").GetTransform();
   }
   // A kart without its heading node yet: the frame is placed by the first step.
   if (k) smoothObj->SetPose(k->Position(), k->Rotation());
   if (!tempRot) {
-    tempRot = &GetWorld().CreateObject("Kart Camera Rotator").GetTransform();
+    tempRot = &GetScene().CreateObject("Kart Camera Rotator").GetTransform();
     tempRot->SetParent(smoothObj.Get(), false);
     tempRot->SetLocalPose(Vector3::Zero(), Quaternion::Identity());
   }
