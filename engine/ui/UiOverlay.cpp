@@ -1,0 +1,60 @@
+#include "engine/ui/UiOverlay.h"
+
+namespace engine::ui {
+
+namespace {
+constexpr TextureId kRenderTextureBit = 0x80000000u;
+engine::Rect ToOverlay(const ui::Rect& r) { return {r.x, r.y, r.w, r.h}; }
+}  // namespace
+
+UiOverlay::UiOverlay(UiSystem& ui, World& world) : ui_(ui), world_(world) {
+  ui_.Fonts().SetTextureMaker([this](int w, int h, const uint8_t* rgba) { return MakeTexture(w, h, rgba); });
+}
+
+TextureId UiOverlay::Register(TextureRef texture) {
+  if (!texture) return 0;
+  textures_.push_back(std::move(texture));
+  return TextureId(textures_.size());
+}
+
+TextureId UiOverlay::Register(RenderTextureRef texture) {
+  if (!texture) return 0;
+  renderTextures_.push_back(std::move(texture));
+  return TextureId(renderTextures_.size()) | kRenderTextureBit;
+}
+
+TextureId UiOverlay::MakeTexture(int width, int height, const uint8_t* rgba) {
+  return Register(CreateTexture(width, height, rgba));
+}
+
+void UiOverlay::DrawOverlay(Overlay& overlay) {
+  ui_.SetScreenSize(overlay.Size());
+  list_.Clear();
+  ui_.Render(world_, list_);
+  bool clipping = false;
+  ui::Rect clip;
+  for (const DrawQuad& q : list_.quads) {
+    if (q.clipped != clipping || (q.clipped && !(q.clip == clip))) {
+      if (clipping) overlay.PopClip();
+      clipping = q.clipped;
+      clip = q.clip;
+      if (clipping) overlay.PushClip(ToOverlay(clip));
+    }
+    OverlayQuad o;
+    o.rect = ToOverlay(q.rect);
+    o.color = q.color;
+    o.uv = ToOverlay(q.uv);
+    o.cornerRadius = q.radius;
+    if (q.texture & kRenderTextureBit) {
+      size_t i = (q.texture & ~kRenderTextureBit) - 1;
+      if (i < renderTextures_.size()) o.renderTexture = renderTextures_[i];
+    } else if (q.texture) {
+      size_t i = q.texture - 1;
+      if (i < textures_.size()) o.texture = textures_[i];
+    }
+    overlay.Draw(o);
+  }
+  if (clipping) overlay.PopClip();
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,40 @@
+#pragma once
+// The bridge from the widgets to the renderer: an overlay layer that, while
+// the renderer draws its overlay, tells the ui system the drawable's size,
+// collects the widgets' drawing and hands it over as overlay quads. It also
+// keeps the textures widgets show (font atlases, pictures, a camera's render
+// texture) under the small ids widgets use.
+//
+//   auto& ui = app.AddSystem<engine::ui::UiSystem>(fontsDir);
+//   static engine::ui::UiOverlay bridge(ui, app.GetWorld());  // lives as long as the renderer
+//   renderer.AddOverlayLayer(&bridge);
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/render/Overlay.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine::ui {
+
+class UiOverlay : public OverlayLayer {
+ public:
+  UiOverlay(UiSystem& ui, World& world);
+  void DrawOverlay(Overlay& overlay) override;
+
+  // Ids for Image::texture.
+  TextureId Register(TextureRef texture);
+  TextureId Register(RenderTextureRef texture);
+  // Makes a texture from RGBA8 pixels and registers it.
+  TextureId MakeTexture(int width, int height, const uint8_t* rgba);
+  size_t LastQuadCount() const { return list_.quads.size(); }
+
+ private:
+  UiSystem& ui_;
+  World& world_;
+  DrawList list_;
+  std::vector<TextureRef> textures_;
+  std::vector<RenderTextureRef> renderTextures_;
+};
+
+}  // namespace engine::ui

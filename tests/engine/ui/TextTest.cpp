@@ -1,0 +1,84 @@
+#include "UiTestWorld.h"
+
+#include "engine/core/Log.h"
+
+namespace engine::ui {
+namespace {
+
+std::string FontsDir() { return std::string(SKIDPAN_SOURCE_DIR) + "/assets/fonts"; }
+
+TEST(Font, LoadsFromAssetsMeasuresAndBakes) {
+  FontLibrary fonts(FontsDir());
+  Font* regular = fonts.Get(FontStyle::Regular);
+  Font* bold = fonts.Get(FontStyle::Bold);
+  ASSERT_NE(regular, nullptr);
+  ASSERT_NE(bold, nullptr);
+  float small = regular->Measure("Skidpan", 24);
+  float big = regular->Measure("Skidpan", 48);
+  EXPECT_GT(small, 24.0f);
+  EXPECT_NEAR(big / small, 2.0f, 0.15f);
+  EXPECT_EQ(regular->Measure("ab\nabcd", 30), regular->Measure("abcd", 30));
+  FontAtlas* atlas = regular->Atlas(32);
+  ASSERT_NE(atlas, nullptr);
+  EXPECT_GT(atlas->ascent, 0.0f);
+  EXPECT_LT(atlas->descent, 0.0f);
+  EXPECT_NE(atlas->Find('A'), nullptr);
+  EXPECT_NE(atlas->Find(0xE9), nullptr);  // é
+  EXPECT_EQ(atlas->Find(0x4E2D), atlas->Find('?'));  // outside the baked ranges
+}
+
+TEST(Font, AMissingFontSaysSoOnceAndTextIsSkipped) {
+  int lines = 0;
+  LogSink previous = SetLogSink([&](LogLevel, std::string_view area, std::string_view) { lines += area == "ui"; });
+  FontLibrary fonts("/nonexistent/fonts");
+  EXPECT_EQ(fonts.Get(FontStyle::Regular), nullptr);
+  EXPECT_EQ(fonts.Get(FontStyle::Regular), nullptr);
+  SetLogSink(previous);
+  EXPECT_EQ(lines, 1);
+}
+
+TEST(Font, Utf8DecodesAndBadBytesBecomeQuestionMarks) {
+  EXPECT_EQ(DecodeUtf8("A\xC3\xA9"), (std::vector<uint32_t>{'A', 0xE9}));
+  EXPECT_EQ(DecodeUtf8("\xFF"), (std::vector<uint32_t>{'?'}));
+}
+
+struct Text : UiTestWorld {};
+
+TEST_F(Text, LabelsDrawOneQuadPerVisibleGlyphAlignedInTheirBox) {
+  Label& l = MakeLabel(Root(), "title", {Anchor::TopLeft, {100, 100}, {800, 100}}, "Go Go", 50);
+  l.hAlign = HAlign::Left;
+  SetScreen(1920, 1080);
+  DrawList list;
+  ui.Render(world, list);
+  ASSERT_EQ(list.quads.size(), 4u);  // the space draws nothing
+  EXPECT_NEAR(list.quads[0].rect.x, 100.0f, 6.0f);
+  EXPECT_TRUE(list.quads[0].alphaTexture);
+  l.hAlign = HAlign::Right;
+  list.Clear();
+  ui.Render(world, list);
+  EXPECT_NEAR(list.quads.back().rect.Right(), 900.0f, 6.0f);
+  // At 1280x720 the text shrinks with the canvas.
+  SetScreen(1280, 720);
+  DrawList small;
+  ui.Render(world, small);
+  EXPECT_NEAR(small.quads.back().rect.Right(), 600.0f, 6.0f);
+}
+
+TEST_F(Text, ImagesDrawTheirFillAndCorners) {
+  Image& meter = MakeImage(Root(), "meter", {Anchor::TopLeft, {0, 0}, {400, 40}}, Color::Green(), 10);
+  meter.fillAmount = 0.25f;
+  SetScreen(1920, 1080);
+  DrawList list;
+  ui.Render(world, list);
+  ASSERT_EQ(list.quads.size(), 1u);
+  EXPECT_EQ(list.quads[0].rect, (Rect{0, 0, 100, 40}));
+  EXPECT_FLOAT_EQ(list.quads[0].uv.w, 0.25f);
+  EXPECT_FLOAT_EQ(list.quads[0].radius, 10.0f);
+  meter.fillAmount = 0;
+  list.Clear();
+  ui.Render(world, list);
+  EXPECT_TRUE(list.quads.empty());
+}
+
+}  // namespace
+}  // namespace engine::ui
