@@ -27,8 +27,8 @@ void MeshBuilder::Triangle(Vector3 a, Vector3 b, Vector3 c, Color color, Vector3
 }
 
 void MeshBuilder::Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Color color, Vector3 outward) {
-  if (Vector3::Dot(Vector3::Cross(b - a, c - a), outward) < 0) std::swap(b, d);
-  Vector3 n = Vector3::Cross(b - a, c - a).Normalized();
+  bool flip = Vector3::Dot(Vector3::Cross(b - a, c - a), outward) < 0;
+  Vector3 n = Vector3::Cross(b - a, c - a).Normalized() * (flip ? -1.0f : 1.0f);
   uint32_t base = uint32_t(vertices_.size());
   const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   int k = 0;
@@ -38,7 +38,10 @@ void MeshBuilder::Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Color color, 
     colors_.push_back(color);
     uvs_.push_back(uv[k++]);
   }
-  triangles_.insert(triangles_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  if (flip)
+    triangles_.insert(triangles_.end(), {base, base + 3, base + 2, base, base + 2, base + 1});
+  else
+    triangles_.insert(triangles_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
 void MeshBuilder::Box(Vector3 c, Vector3 size, Color color, const Quaternion& r) {

@@ -16,7 +16,7 @@ class MeshBuilder {
   void Triangle(Vector3 a, Vector3 b, Vector3 c, Color color, Vector3 outward);
   // A triangle whose front is given by its winding (clockwise seen from the front).
   void Triangle(Vector3 a, Vector3 b, Vector3 c, Color color);
-  // A flat quad a-b-c-d around its edge (either direction).
+  // A flat quad a-b-c-d around its edge (either direction); a, b, c, d get uv (0,0), (1,0), (1,1), (0,1).
   void Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Color color, Vector3 outward);
 
   // Solids, placed by the transform `at` (position, rotation, scale).
