@@ -33,7 +33,9 @@ void PhysicsWorld::Impl::CollectContacts() {
     float limit = trigger ? 0.0f : offset;
     for (int j = 0; j < n; ++j) {
       const btManifoldPoint& pt = m->getContactPoint(j);
-      if (pt.getDistance() > limit) continue;
+      // Touching: within reach, or pushed apart by the solver this step (a fast body
+      // is stopped short of the surface, so the impact step counts).
+      if (pt.getDistance() > limit && !(pt.getAppliedImpulse() > 0)) continue;
       Collider* a = ColliderOf(o0, pt.m_index0);
       Collider* b = ColliderOf(o1, pt.m_index1);
       if (!a || !b || a == b) continue;

@@ -17,6 +17,7 @@ Collider* PhysicsWorld::Impl::ColliderOfObject(const btCollisionObject* obj, int
     case kOwnerBody: {
       auto* rb = static_cast<Rigidbody*>(obj->getUserPointer());
       if (rb->solids_.empty()) return nullptr;
+      if (rb->solids_.size() == 1) return rb->solids_[0];
       if (childIndex >= 0 && childIndex < int(rb->solids_.size())) return rb->solids_[size_t(childIndex)];
       return rb->solids_[0];
     }

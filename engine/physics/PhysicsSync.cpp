@@ -58,6 +58,8 @@ void PhysicsWorld::Impl::AddBody(Rigidbody& rb) {
   body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
   body->setSleepingThresholds(0, 0);
   if (!rb.id_) rb.id_ = nextId++;
+  rb.offsetPos_ = {};
+  rb.offsetRot_ = {};
   rb.prevPos_ = rb.currPos_ = pos;
   rb.prevRot_ = rb.currRot_ = rot;
   rb.syncedVersion_ = t.Version();
@@ -112,7 +114,9 @@ void PhysicsWorld::Impl::UpdateMassProps(Rigidbody& rb) {
     flags = (flags | btCollisionObject::CF_KINEMATIC_OBJECT) & ~btCollisionObject::CF_STATIC_OBJECT;
   } else {
     btVector3 inertia(0, 0, 0);
-    if (!allFrozen && rb.shape_->getNumChildShapes() > 0) rb.shape_->calculateLocalInertia(mass, inertia);
+    btCollisionShape* shape = body->getCollisionShape();
+    bool empty = rb.solids_.empty();
+    if (!allFrozen && !empty) shape->calculateLocalInertia(mass, inertia);
     body->setMassProps(mass, inertia);
     flags &= ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
   }
@@ -145,7 +149,7 @@ void PhysicsWorld::Impl::ApplyBodySettings(Rigidbody& rb, bool force) {
 
 void PhysicsWorld::Impl::Teleport(Rigidbody& rb, Vector3 p, Quaternion q) {
   q = q.Normalized();
-  btTransform pose = Pose(p, q);
+  btTransform pose = BodyPoseFor(rb, Pose(p, q));
   rb.body_->setWorldTransform(pose);
   rb.body_->setInterpolationWorldTransform(pose);
   rb.prevPos_ = rb.currPos_ = p;
@@ -156,6 +160,47 @@ void PhysicsWorld::Impl::Teleport(Rigidbody& rb, Vector3 p, Quaternion q) {
   rb.syncedVersion_ = t.Version();
   world->updateSingleAabb(rb.body_);
   PlaceTriggers(rb);
+}
+
+btTransform PhysicsWorld::Impl::ObjectPose(const Rigidbody& rb) {
+  return rb.body_->getWorldTransform() * Pose(rb.offsetPos_, rb.offsetRot_).inverse();
+}
+
+btTransform PhysicsWorld::Impl::BodyPoseFor(const Rigidbody& rb, const btTransform& objectPose) {
+  return objectPose * Pose(rb.offsetPos_, rb.offsetRot_);
+}
+
+void PhysicsWorld::Impl::RebuildBodyShape(Rigidbody& rb) {
+  btRigidBody* body = rb.body_;
+  btTransform objectPose = ObjectPose(rb);
+  btTransform objectInterp = body->getInterpolationWorldTransform() * Pose(rb.offsetPos_, rb.offsetRot_).inverse();
+  // One solid: its own shape, the body frame at its pose. A compound would lose
+  // resting contacts: Bullet drops a compound part whose bounds only touch.
+  btCompoundShape* compound = rb.shape_;
+  for (int i = compound->getNumChildShapes() - 1; i >= 0; --i) compound->removeChildShapeByIndex(i);
+  btCollisionShape* shape = compound;
+  if (rb.solids_.size() == 1) {
+    Collider* only = rb.solids_[0];
+    rb.offsetPos_ = only->localPos_;
+    rb.offsetRot_ = only->localRot_;
+    shape = only->shape_;
+  } else {
+    rb.offsetPos_ = {};
+    rb.offsetRot_ = {};
+    for (Collider* c : rb.solids_) compound->addChildShape(Pose(c->localPos_, c->localRot_), c->shape_);
+  }
+  compound->recalculateLocalAabb();
+  if (!rb.solids_.empty()) {
+    body->setFriction(rb.solids_[0]->material.dynamicFriction);
+    body->setRestitution(rb.solids_[0]->material.bounciness);
+  }
+  bool wasIn = body->isInWorld();
+  if (wasIn) world->removeRigidBody(body);
+  body->setCollisionShape(shape);
+  body->setWorldTransform(BodyPoseFor(rb, objectPose));
+  body->setInterpolationWorldTransform(BodyPoseFor(rb, objectInterp));
+  UpdateMassProps(rb);
+  if (wasIn) world->addRigidBody(body, kGroup, kMask);
 }
 
 // ---------------------------------------------------------------- colliders
@@ -185,15 +230,8 @@ void PhysicsWorld::Impl::AddCollider(Collider& c) {
     c.localRot_ = (inv * wrot).Normalized();
     c.localPos_ = inv * (wpos - rb->Position());
     c.body_ = rb;
-    rb->shape_->addChildShape(Pose(c.localPos_, c.localRot_), shape);
     rb->solids_.push_back(&c);
-    if (rb->solids_.size() == 1) {
-      rb->body_->setFriction(mat.dynamicFriction);
-      rb->body_->setRestitution(mat.bounciness);
-    }
-    UpdateMassProps(*rb);
-    world->updateSingleAabb(rb->body_);
-    CleanPairsOf(rb->body_);
+    RebuildBodyShape(*rb);
   } else {
     auto* obj = new btCollisionObject();
     obj->setCollisionShape(shape);
@@ -223,8 +261,7 @@ void PhysicsWorld::Impl::AddCollider(Collider& c) {
     c.object_ = obj;
     if (rb) {
       c.inWorld_ = true;  // PlaceTriggers only moves colliders in the world
-      btTransform bodyPose = rb->body_->getWorldTransform();
-      obj->setWorldTransform(bodyPose * Pose(c.localPos_, c.localRot_));
+      obj->setWorldTransform(ObjectPose(*rb) * Pose(c.localPos_, c.localRot_));
     }
     world->addCollisionObject(obj, kGroup, kMask);
   }
@@ -243,21 +280,8 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
   } else if (rb) {
     auto it = std::find(rb->solids_.begin(), rb->solids_.end(), &c);
     if (it != rb->solids_.end()) {
-      int index = int(it - rb->solids_.begin());
-      // Bullet moves the last child into the freed slot; mirror it.
-      rb->shape_->removeChildShapeByIndex(index);
-      rb->shape_->recalculateLocalAabb();
-      rb->solids_[size_t(index)] = rb->solids_.back();
-      rb->solids_.pop_back();
-      if (!rb->solids_.empty()) {
-        rb->body_->setFriction(rb->solids_[0]->material.dynamicFriction);
-        rb->body_->setRestitution(rb->solids_[0]->material.bounciness);
-      }
-      UpdateMassProps(*rb);
-      if (rb->body_->isInWorld()) {
-        world->updateSingleAabb(rb->body_);
-        CleanPairsOf(rb->body_);
-      }
+      rb->solids_.erase(it);
+      RebuildBodyShape(*rb);  // before the collider's shape goes
     }
   }
   delete c.shape_;
@@ -354,10 +378,10 @@ void PhysicsWorld::Impl::PrepareBodies(float dt) {
     btRigidBody* body = rb->body_;
     if (rb->isKinematic) {
       if (rb->hasMovePos_ || rb->hasMoveRot_) {
-        btTransform pose = body->getWorldTransform();
+        btTransform pose = ObjectPose(*rb);
         if (rb->hasMovePos_) pose.setOrigin(ToBt(rb->movePos_));
         if (rb->hasMoveRot_) pose.setRotation(ToBt(rb->moveRot_));
-        body->setWorldTransform(pose);  // Bullet turns the move into this step's velocity
+        body->setWorldTransform(BodyPoseFor(*rb, pose));  // Bullet turns the move into this step's velocity
         rb->hasMovePos_ = rb->hasMoveRot_ = false;
       }
       rb->angularAcceleration_ = {};
@@ -383,9 +407,9 @@ void PhysicsWorld::Impl::PrepareBodies(float dt) {
 
 void PhysicsWorld::Impl::PlaceTriggers(Rigidbody& rb) {
   if (rb.triggers_.empty()) return;
-  const btTransform& bodyPose = rb.body_->getWorldTransform();
+  btTransform objectPose = ObjectPose(rb);
   for (Collider* c : rb.triggers_) {
-    c->object_->setWorldTransform(bodyPose * Pose(c->localPos_, c->localRot_));
+    c->object_->setWorldTransform(objectPose * Pose(c->localPos_, c->localRot_));
     world->updateSingleAabb(c->object_);
   }
 }
@@ -393,7 +417,7 @@ void PhysicsWorld::Impl::PlaceTriggers(Rigidbody& rb) {
 void PhysicsWorld::Impl::WriteBackPoses() {
   for (Rigidbody* rb : bodies) {
     btRigidBody* body = rb->body_;
-    const btTransform& pose = body->getWorldTransform();
+    btTransform pose = ObjectPose(*rb);
     Vector3 p = FromBt(pose.getOrigin());
     Quaternion q = FromBt(pose.getRotation());
     rb->prevPos_ = rb->currPos_;

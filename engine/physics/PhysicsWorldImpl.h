@@ -104,6 +104,9 @@ struct PhysicsWorld::Impl {
   void RemoveCollider(Collider& c);
   void ApplyBodySettings(Rigidbody& rb, bool force);
   void UpdateMassProps(Rigidbody& rb);
+  void RebuildBodyShape(Rigidbody& rb);  // after its solid colliders changed
+  static btTransform ObjectPose(const Rigidbody& rb);  // the object's pose from the Bullet body
+  static btTransform BodyPoseFor(const Rigidbody& rb, const btTransform& objectPose);
   void Teleport(Rigidbody& rb, Vector3 p, Quaternion q);
   void MarkPairsDead(const Collider& c);
   void Forget(const Collider& c);  // a collider's destructor: drop every reference to it

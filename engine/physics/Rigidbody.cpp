@@ -112,11 +112,11 @@ void Rigidbody::AddTorque(Vector3 v, ForceMode mode) {
 }
 
 Vector3 Rigidbody::Position() const {
-  return body_ ? FromBt(body_->getWorldTransform().getOrigin()) : Object().GetTransform().Position();
+  return body_ ? FromBt(PhysicsWorld::Impl::ObjectPose(*this).getOrigin()) : Object().GetTransform().Position();
 }
 
 Quaternion Rigidbody::Rotation() const {
-  return body_ ? FromBt(body_->getWorldTransform().getRotation()) : Object().GetTransform().Rotation();
+  return body_ ? FromBt(PhysicsWorld::Impl::ObjectPose(*this).getRotation()) : Object().GetTransform().Rotation();
 }
 
 void Rigidbody::SetPosition(Vector3 p) {

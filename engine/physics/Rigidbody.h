@@ -1,7 +1,7 @@
 #pragma once
 // A moving body. Colliders on its object and on descendants (up to the next
-// Rigidbody) make up its shape. The body's origin is its object's position and
-// is also its centre of mass.
+// Rigidbody) make up its shape. With one solid collider the centre of mass is
+// that collider's centre; with several it is the object's position.
 //
 // Pose and drawing: after every world step the body writes its pose to its
 // object's transform. When `interpolate` is on, AfterPhysics then moves the
@@ -74,7 +74,11 @@ class Rigidbody : public Component {
   PhysicsWorld* world_ = nullptr;
   btRigidBody* body_ = nullptr;
   btCompoundShape* shape_ = nullptr;
-  std::vector<Collider*> solids_;    // children of shape_, same order as its child list
+  std::vector<Collider*> solids_;    // with two or more: children of shape_, in this order
+  // Bullet's body frame relative to the object's frame: the one solid collider's
+  // pose, identity with the compound.
+  Vector3 offsetPos_;
+  Quaternion offsetRot_;
   std::vector<Collider*> triggers_;  // trigger colliders carried along with the body
   bool frozen_[3] = {false, false, false};
   // Pose bookkeeping for teleports and drawing.

@@ -1,0 +1,11 @@
+#pragma once
+// Counts heap allocations of this program while `enabled` is set (the global
+// operator new is replaced in CountingNew.cpp).
+#include <cstdint>
+
+namespace bench {
+struct AllocCounter {
+  static bool enabled;
+  static uint64_t count;
+};
+}  // namespace bench

@@ -1,0 +1,119 @@
+// Ray, sphere and line queries: buffers, order, masks, the trigger rule.
+#include "tests/engine/physics/PhysicsTestWorld.h"
+
+namespace engine::test {
+namespace {
+
+using PhysicsQueries = PhysicsTestWorld;
+
+TEST_F(PhysicsQueries, RayBufferOfTwoKeepsTheTwoNearestOfThree) {
+  // Three plates stacked below the origin, created far-to-near.
+  for (int i = 2; i >= 0; --i) StaticBox("plate" + std::to_string(i), {0, -1.0f - 2.0f * float(i), 0}, {4, 0.2f, 4});
+  Rigidbody& ball = Ball("ball", {0, -20, 0});  // a body far below, out of reach
+  ball.useGravity = false;
+  world.Flush();
+  RaycastHit hits[2];
+  hits[1].collider = nullptr;
+  int n = physics.Raycast({0, 0, 0}, Vector3::Down(), 10.0f, hits, 2);
+  ASSERT_EQ(n, 2);
+  EXPECT_EQ(hits[0].collider->Object().name, "plate0");
+  EXPECT_EQ(hits[1].collider->Object().name, "plate1");
+  EXPECT_NEAR(hits[0].distance, 0.9f, 1e-3f);
+  EXPECT_NEAR(hits[1].distance, 2.9f, 1e-3f);
+  EXPECT_NEAR(hits[0].point.y, -0.9f, 1e-3f);
+  EXPECT_NEAR(hits[0].normal.y, 1.0f, 1e-4f);
+  EXPECT_EQ(hits[0].transform, &hits[0].collider->GetTransform());
+  EXPECT_EQ(hits[0].rigidbody, nullptr);
+
+  RaycastHit all[8];
+  EXPECT_EQ(physics.Raycast({0, 0, 0}, Vector3::Down(), 30.0f, all, 8), 4);
+  EXPECT_EQ(all[3].rigidbody, &ball);
+  EXPECT_EQ(physics.Raycast({0, 0, 0}, Vector3::Down(), 30.0f, all, 0), 0);
+  EXPECT_EQ(physics.Raycast({0, 0, 0}, Vector3::Zero(), 30.0f, all, 8), 0);
+}
+
+struct MaskCase {
+  const char* name;
+  LayerMask mask;
+  TriggerRule rule;
+  const char* expectFirst;  // nearest collider hit, "" for none
+};
+
+class PhysicsQueryMasks : public PhysicsTestWorld, public ::testing::WithParamInterface<MaskCase> {};
+
+TEST_P(PhysicsQueryMasks, MaskAndTriggerRuleChooseWhatIsHit) {
+  const MaskCase& c = GetParam();
+  // Downwards from y = 10: a trigger on layer 2, then a wall on layer 1, then ground on layer 0.
+  BoxCollider& zone = StaticBox("zone", {0, 6, 0}, {4, 1, 4});
+  zone.isTrigger = true;
+  zone.Object().layer = 2;
+  StaticBox("wall", {0, 3, 0}, {4, 1, 4}).Object().layer = 1;
+  StaticBox("ground", {0, 0, 0}, {4, 1, 4});
+  world.Flush();
+
+  RaycastHit hit;
+  bool any = physics.Raycast({0, 10, 0}, Vector3::Down(), hit, 50, c.mask, c.rule);
+  EXPECT_EQ(any ? hit.collider->Object().name : std::string(), c.expectFirst);
+
+  RaycastHit sphere;
+  bool sAny = physics.SphereCast({0, 10, 0}, 0.5f, Vector3::Down(), sphere, 50, c.mask, c.rule);
+  EXPECT_EQ(sAny ? sphere.collider->Object().name : std::string(), c.expectFirst);
+
+  RaycastHit line;
+  bool lAny = physics.Linecast({0, 10, 0}, {0, -10, 0}, line, c.mask, c.rule);
+  EXPECT_EQ(lAny ? line.collider->Object().name : std::string(), c.expectFirst);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PhysicsQueryMasks,
+                         ::testing::Values(MaskCase{"AllIgnoreTriggers", ~0u, TriggerRule::Ignore, "wall"},
+                                           MaskCase{"AllHitTriggers", ~0u, TriggerRule::Hit, "zone"},
+                                           MaskCase{"TriggerLayerOnlyIgnored", 1u << 2, TriggerRule::Ignore, ""},
+                                           MaskCase{"GroundOnly", 1u << 0, TriggerRule::Hit, "ground"},
+                                           MaskCase{"WallAndGround", 0b011, TriggerRule::Hit, "wall"},
+                                           MaskCase{"Nothing", 0u, TriggerRule::Hit, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsQueries, SphereCastReportsHowFarTheCentreTravelled) {
+  StaticBox("ground", {0, -0.5f, 0}, {10, 1, 10});
+  world.Flush();
+  RaycastHit hit;
+  ASSERT_TRUE(physics.SphereCast({0, 5, 0}, 1.0f, Vector3::Down(), hit, 20));
+  EXPECT_NEAR(hit.distance, 4.0f, 0.02f);  // centre stops one radius above the top at y = 0
+  EXPECT_NEAR(hit.point.y, 0.0f, 0.02f);
+  EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
+  EXPECT_FALSE(physics.SphereCast({0, 5, 0}, 1.0f, Vector3::Down(), hit, 3.5f));
+  EXPECT_EQ(hit.collider, nullptr);
+}
+
+TEST_F(PhysicsQueries, QueriesHitBodiesAndNameTheChildCollider) {
+  SceneObject& kart = Object("kart", {0, 0, 0});
+  auto& rb = kart.AddComponent<Rigidbody>();
+  rb.useGravity = false;
+  SceneObject& front = Object("front", {0, 0, 2}, &kart.GetTransform());
+  front.AddComponent<BoxCollider>();
+  SceneObject& back = Object("back", {0, 0, -2}, &kart.GetTransform());
+  back.AddComponent<BoxCollider>();
+  world.Flush();
+  RaycastHit hit;
+  ASSERT_TRUE(physics.Raycast({0, 5, -2}, Vector3::Down(), hit, 10));
+  EXPECT_EQ(hit.collider->Object().name, "back");
+  EXPECT_EQ(hit.rigidbody, &rb);
+  ASSERT_TRUE(physics.Raycast({0, 5, 2}, Vector3::Down(), hit, 10));
+  EXPECT_EQ(hit.collider->Object().name, "front");
+  back.layer = 4;
+  EXPECT_FALSE(physics.Raycast({0, 5, -2}, Vector3::Down(), hit, 10, ~(1u << 4)));
+}
+
+TEST_F(PhysicsQueries, LayerNames) {
+  EXPECT_EQ(physics.LayerFromName("Default"), 0);
+  physics.SetLayerName(8, "Ground");
+  EXPECT_EQ(physics.LayerFromName("Ground"), 8);
+  EXPECT_EQ(physics.LayerName(8), "Ground");
+  EXPECT_EQ(physics.LayerFromName("Nope"), -1);
+  EXPECT_EQ(physics.MaskFromNames({"Default", "Ground", "Nope"}), (1u << 0) | (1u << 8));
+  physics.SetLayerName(32, "Out");  // refused with an error
+  EXPECT_EQ(physics.LayerFromName("Out"), -1);
+}
+
+}  // namespace
+}  // namespace engine::test
