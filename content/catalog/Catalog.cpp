@@ -1,5 +1,6 @@
 #include "content/catalog/Catalog.h"
 
+#include "content/kart_lab/KartLab.h"
 #include "content/render_demo/RenderDemo.h"
 
 namespace content {
@@ -22,6 +23,7 @@ engine::SceneEntry EmptyScene() {
 void RegisterScenes(engine::SceneCatalog& catalog) {
   catalog.Add(EmptyScene());
   AddRenderDemoScene(catalog);
+  RegisterKartLab(catalog);
 }
 
 const char* DefaultSceneName(const engine::SceneCatalog& catalog) {
