@@ -53,6 +53,7 @@ class LabRecorder : public engine::Component {
     s.position = k.GetTransform().Position();
     s.velocity = k.rb ? k.rb->Velocity() : Vector3{};
     s.localVel = k.localVel;
+    s.forward = k.rotator ? k.rotator->Forward() : Vector3{0, 0, 1};
     s.grounded = k.grounded;
     s.airGrounded = k.airGrounded;
     s.drifting = k.drifting;
@@ -96,6 +97,7 @@ std::string KartLabLog::ToJson() const {
                            {"position", V(s.position)},
                            {"velocity", V(s.velocity)},
                            {"localVel", V(s.localVel)},
+                           {"forward", V(s.forward)},
                            {"grounded", s.grounded},
                            {"airGrounded", s.airGrounded},
                            {"drifting", s.drifting},

@@ -30,6 +30,7 @@ struct KartLabConfig {
 struct LabSample {
   float t;
   engine::Vector3 position, velocity, localVel;
+  engine::Vector3 forward;  // the rotator's heading
   bool grounded, airGrounded, drifting;
   int driftDir, boostCount;
   float boostTime, boostReserve, boostAmount;

@@ -115,7 +115,7 @@ void BuildPads(engine::Scene& s, LabGround& g) {
   once.boostForce = 5;
   auto& cont = AddBox(s, "boostPadContinuous", {0, 0.5f, -170}, {6, 1, 20}, true).AddComponent<Skidpan::BoostPad>();
   cont.continuous = true;
-  cont.boostAmount = 2;
+  cont.boostAmount = 3;
   auto& hz = AddBox(s, "hazard", {0, 0.5f, -100}, {6, 1, 2}, true).AddComponent<Skidpan::Hazard>();
   hz.spinAxis = Skidpan::SpinAxis::Yaw;
   hz.spinCount = 1;
