@@ -49,9 +49,12 @@ class InputSystem : public WorldSystem {
   // Keyboard, mouse, finger, game controller (including added/removed) and
   // window focus/size events; others are ignored. Returns true when used.
   bool HandleEvent(const SDL_Event& event);
-  // Window size in pixels, used to place fingers (SDL reports them 0..1).
+  // Drawable size in pixels, used to place fingers (SDL reports them 0..1).
+  // Events that name a window set it, and the pixels per window unit for the
+  // mouse, from that window (high-DPI screens have more pixels than units).
   void SetScreenSize(int width, int height);
   Vector2 ScreenSize() const { return screen_; }
+  void SetPixelScale(Vector2 pixelsPerUnit) { pixelScale_ = pixelsPerUnit; }
 
   // --- device state (the event intake, tests and scripted input) ---
   void SetKey(int code, bool held);
@@ -142,6 +145,7 @@ class InputSystem : public WorldSystem {
   int PadSlotForInstance(int instanceId) const;
   void OpenController(int deviceIndex);
   void CloseController(int instanceId);
+  void RefreshWindow(uint32_t windowId);
   void WarnUnknown(std::string_view kind, std::string_view name) const;
   float DigitalTarget(const AxisDef& def) const;
   float AnalogValue(const AxisDef& def, std::string_view name) const;
@@ -150,6 +154,8 @@ class InputSystem : public WorldSystem {
 
   bool devices_ = false;
   Vector2 screen_{1280, 720};
+  Vector2 pixelScale_{1, 1};
+  uint32_t lastWindow_ = 0;
   std::map<int, DigitalState> keys_;
   DigitalState mouseButtons_[6];
   Vector2 mouse_;

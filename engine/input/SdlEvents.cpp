@@ -17,6 +17,22 @@ static_assert(int(GamepadButton::A) == SDL_CONTROLLER_BUTTON_A &&
 static_assert(int(GamepadAxis::LeftX) == SDL_CONTROLLER_AXIS_LEFTX &&
               int(GamepadAxis::TriggerRight) == SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
 
+namespace {
+uint32_t GetWindowIdOf(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_MOUSEMOTION: return e.motion.windowID;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return e.button.windowID;
+    case SDL_MOUSEWHEEL: return e.wheel.windowID;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: return e.tfinger.windowID;
+    case SDL_WINDOWEVENT: return e.window.windowID;
+    default: return 0;
+  }
+}
+}  // namespace
+
 InputSystem::InputSystem(bool openDevices) {
   if (!openDevices) return;
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
@@ -78,7 +94,36 @@ void InputSystem::CloseController(int instanceId) {
   LogInfo("input", "gamepad disconnected");
 }
 
+void InputSystem::RefreshWindow(uint32_t windowId) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  SDL_Window* w = SDL_GetWindowFromID(windowId);
+  if (!w) return;
+  int ww = 0, wh = 0, dw = 0, dh = 0;
+  SDL_GetWindowSize(w, &ww, &wh);
+  SDL_GL_GetDrawableSize(w, &dw, &dh);
+  if (ww <= 0 || wh <= 0 || dw <= 0 || dh <= 0) return;
+  screen_ = {float(dw), float(dh)};
+  pixelScale_ = {float(dw) / float(ww), float(dh) / float(wh)};
+}
+
 bool InputSystem::HandleEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+    case SDL_WINDOWEVENT:
+      if (lastWindow_ != GetWindowIdOf(e)) {
+        lastWindow_ = GetWindowIdOf(e);
+        RefreshWindow(lastWindow_);
+      }
+      break;
+    default:
+      break;
+  }
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -87,12 +132,12 @@ bool InputSystem::HandleEvent(const SDL_Event& e) {
       return true;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) return false;  // the finger events carry it
-      SetMousePosition({float(e.motion.x), float(e.motion.y)});
+      SetMousePosition({float(e.motion.x) * pixelScale_.x, float(e.motion.y) * pixelScale_.y});
       return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID) return false;
-      SetMousePosition({float(e.button.x), float(e.button.y)});
+      SetMousePosition({float(e.button.x) * pixelScale_.x, float(e.button.y) * pixelScale_.y});
       SetMouseButton(e.button.button, e.type == SDL_MOUSEBUTTONDOWN);
       return true;
     case SDL_MOUSEWHEEL:
@@ -141,7 +186,7 @@ bool InputSystem::HandleEvent(const SDL_Event& e) {
         return true;
       }
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
-        SetScreenSize(e.window.data1, e.window.data2);
+        RefreshWindow(e.window.windowID);
         return true;
       }
       return false;

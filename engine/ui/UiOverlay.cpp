@@ -57,4 +57,12 @@ void UiOverlay::DrawOverlay(Overlay& overlay) {
   if (clipping) overlay.PopClip();
 }
 
+void UiDrawSystem::BeginFrame(World& world) {
+  if (renderer_) return;
+  renderer_ = world.GetSystem<Renderer>();
+  if (!renderer_) return;
+  bridge_ = std::make_unique<UiOverlay>(ui_, world);
+  renderer_->AddOverlayLayer(bridge_.get());
+}
+
 }  // namespace engine::ui

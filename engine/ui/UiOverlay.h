@@ -6,12 +6,13 @@
 // texture) under the small ids widgets use.
 //
 //   auto& ui = app.AddSystem<engine::ui::UiSystem>(fontsDir);
-//   static engine::ui::UiOverlay bridge(ui, app.GetWorld());  // lives as long as the renderer
-//   renderer.AddOverlayLayer(&bridge);
+//   app.AddSystem<engine::ui::UiDrawSystem>(ui);  // finds the world's renderer itself
+#include <memory>
 #include <vector>
 
 #include "engine/core/World.h"
 #include "engine/render/Overlay.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/UiSystem.h"
 
@@ -35,6 +36,21 @@ class UiOverlay : public OverlayLayer {
   DrawList list_;
   std::vector<TextureRef> textures_;
   std::vector<RenderTextureRef> renderTextures_;
+};
+
+// Owns a UiOverlay and adds it to the world's renderer (the GL one or the
+// headless null one) at the first frame that has one.
+class UiDrawSystem : public WorldSystem {
+ public:
+  explicit UiDrawSystem(UiSystem& ui) : ui_(ui) {}
+  void BeginFrame(World& world) override;
+  // Null until a renderer was found.
+  UiOverlay* Bridge() { return bridge_.get(); }
+
+ private:
+  UiSystem& ui_;
+  std::unique_ptr<UiOverlay> bridge_;
+  Renderer* renderer_ = nullptr;
 };
 
 }  // namespace engine::ui

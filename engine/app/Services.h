@@ -1,0 +1,60 @@
+#pragma once
+// System services for the game: open a web address in the desktop's browser,
+// quit, keep the screen awake.
+//
+// Addresses are opened only when they are http or https with a host and
+// without spaces, control or non-ASCII characters; the address goes to the
+// opener (xdg-open on Linux) as one argument of a spawned process, never
+// through a shell. Anything else is refused with a log line. Headless runs
+// only log what they would open.
+// Depends on engine/core and SDL2 (the screen saver, when SDL video is up).
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+class SystemServices : public WorldSystem {
+ public:
+  // Hands an accepted address to the system; false with `error` set when it could not.
+  using Opener = std::function<bool(const std::string& url, std::string& error)>;
+
+  // Launch really starts the opener; LogOnly (headless runs) just logs the address.
+  enum class OpenMode { Launch, LogOnly };
+  explicit SystemServices(OpenMode mode = OpenMode::Launch);
+  // A given opener (tests).
+  explicit SystemServices(Opener opener);
+  ~SystemServices() override;
+
+  // Opens `url` in the browser; false (and a log line) when refused or the opener failed.
+  bool OpenUrl(std::string_view url);
+  // Whether `url` may be opened; `why` says what is wrong when not.
+  static bool IsOpenableUrl(std::string_view url, std::string& why);
+
+  void Quit(World& world) { world.RequestQuit(); }
+
+  // The screen's sleep time-out: -1 keeps it awake while the game runs, any
+  // other value gives the system's own setting back.
+  void SetSleepTimeout(int timeout) { KeepScreenAwake(timeout == -1); }
+  void KeepScreenAwake(bool awake);
+  bool ScreenKeptAwake() const { return awake_; }
+
+  // Applies a waiting screen setting once SDL video is up; reaps finished openers.
+  void BeginFrame(World& world) override;
+
+ private:
+  void ApplyScreenSetting();
+  void Reap(bool wait);
+  Opener opener_;
+  std::vector<int> children_;
+  bool awake_ = false;
+  bool applied_ = true;
+};
+
+// The world's services, or null.
+inline SystemServices* FindServices(World& world) { return world.GetSystem<SystemServices>(); }
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "engine/app/Services.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+TEST(OpenUrl, OnlyHttpAndHttpsAddressesWithAHostAreOpened) {
+  struct Case {
+    std::string url;
+    bool opens;
+  } cases[] = {
+      {"https://example.com/privacy", true},
+      {"http://example.com", true},
+      {"HTTPS://Example.com/a?b=c#d", true},
+      {"https://user@example.com:8443/x", true},
+      {"http://[::1]:8080/", true},
+      {"https://example.com/a;b$(rm${IFS}-rf${IFS}~)&c|d`e`", true},  // harmless: no shell ever sees it
+      {"", false},
+      {"ftp://example.com/file", false},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"example.com", false},
+      {"-https://example.com", false},
+      {"http://", false},
+      {"https:///path", false},
+      {"http://@/", false},
+      {"http://:80/", false},
+      {"https://exa mple.com", false},
+      {"https://example.com/\n--new-window", false},
+      {"https://ex\xC3\xA4mple.com", false},
+      {"https://example.com/" + std::string(3000, 'a'), false},
+  };
+  for (auto& c : cases) {
+    std::vector<std::string> opened;
+    SystemServices services([&](const std::string& url, std::string&) {
+      opened.push_back(url);
+      return true;
+    });
+    int warnings = 0;
+    LogSink previous = SetLogSink([&](LogLevel level, std::string_view area, std::string_view) {
+      warnings += level == LogLevel::Warning && area == "services";
+    });
+    bool ok = services.OpenUrl(c.url);
+    SetLogSink(previous);
+    EXPECT_EQ(ok, c.opens) << c.url;
+    if (c.opens) {
+      ASSERT_EQ(opened.size(), 1u) << c.url;
+      EXPECT_EQ(opened[0], c.url);  // unchanged, one argument
+      EXPECT_EQ(warnings, 0);
+    } else {
+      EXPECT_TRUE(opened.empty()) << c.url;
+      EXPECT_EQ(warnings, 1) << c.url;  // one line says why
+    }
+  }
+}
+
+TEST(OpenUrl, AFailingOpenerIsReportedNotFatal) {
+  SystemServices services([](const std::string&, std::string& error) {
+    error = "no browser";
+    return false;
+  });
+  EXPECT_FALSE(services.OpenUrl("https://example.com"));
+}
+
+// The desktop opener runs xdg-open directly: with a stand-in xdg-open on PATH
+// that writes down its arguments, the address arrives as exactly one argument
+// and nothing in it is run.
+TEST(OpenUrl, TheDesktopOpenerPassesOneArgumentWithoutAShell) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("skidpan_open_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  fs::path out = dir / "args.txt";
+  fs::path marker = dir / "ran";
+  {
+    std::ofstream script(dir / "xdg-open");
+    script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << out.string() << ".tmp'\nmv '" << out.string()
+           << ".tmp' '" << out.string() << "'\n";
+  }
+  fs::permissions(dir / "xdg-open", fs::perms::owner_all);
+  std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (dir.string() + ":" + oldPath).c_str(), 1);
+
+  // Spaces would be refused, so the hostile part uses none.
+  std::string url = "https://example.com/a;touch${IFS}" + marker.string() + "&b=$(touch${IFS}" + marker.string() + ")";
+  {
+    SystemServices services(SystemServices::OpenMode::Launch);
+    ASSERT_TRUE(services.OpenUrl(url));
+    for (int i = 0; i < 100 && !fs::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  setenv("PATH", oldPath.c_str(), 1);
+  ASSERT_TRUE(fs::exists(out));
+  std::ifstream in(out);
+  std::string count, arg;
+  std::getline(in, count);
+  std::getline(in, arg);
+  EXPECT_EQ(count, "1");
+  EXPECT_EQ(arg, url);
+  EXPECT_FALSE(fs::exists(marker));
+  fs::remove_all(dir);
+}
+
+TEST(Services, QuitAsksTheWorldToStopAndTheScreenSettingWaitsForVideo) {
+  World world;
+  SystemServices services(SystemServices::OpenMode::LogOnly);
+  services.Quit(world);
+  EXPECT_TRUE(world.QuitRequested());
+  services.SetSleepTimeout(-1);  // no SDL video in tests: remembered, nothing fails
+  EXPECT_TRUE(services.ScreenKeptAwake());
+  services.SetSleepTimeout(0);
+  EXPECT_FALSE(services.ScreenKeptAwake());
+}
+
+}  // namespace
+}  // namespace engine
