@@ -12,6 +12,22 @@
 
 namespace engine {
 
+namespace {
+// Bullet drops a compound body's part whose bounds only touch the other shape's
+// bounds, which is how a flat floor's bounds meet a resting part. Padded bounds
+// keep the part in play; the contacts themselves are unchanged.
+class PaddedMeshShape : public btBvhTriangleMeshShape {
+ public:
+  using btBvhTriangleMeshShape::btBvhTriangleMeshShape;
+  void getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const override {
+    btBvhTriangleMeshShape::getAabb(t, aabbMin, aabbMax);
+    aabbMin -= btVector3(kBoundsPad, kBoundsPad, kBoundsPad);
+    aabbMax += btVector3(kBoundsPad, kBoundsPad, kBoundsPad);
+  }
+  static constexpr float kBoundsPad = 0.05f;
+};
+}  // namespace
+
 MeshCollider::MeshCollider() = default;
 
 MeshCollider::~MeshCollider() {
@@ -77,7 +93,7 @@ btCollisionShape* MeshCollider::CreateShape(Vector3 scale) {
   }
   meshData_ = new btTriangleIndexVertexArray(int(triangles_.size() / 3), triangles_.data(), 3 * sizeof(int),
                                              int(vertices_.size()), scaled_.data(), 3 * sizeof(float));
-  auto* shape = new btBvhTriangleMeshShape(meshData_, true, true);
+  auto* shape = new PaddedMeshShape(meshData_, true, true);
   edgeInfo_ = new btTriangleInfoMap();
   btGenerateInternalEdgeInfo(shape, edgeInfo_);
   return shape;

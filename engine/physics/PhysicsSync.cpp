@@ -332,6 +332,20 @@ void PhysicsWorld::Impl::CleanPairsOf(btCollisionObject* obj) {
     broadphase->getOverlappingPairCache()->cleanProxyFromPairs(obj->getBroadphaseHandle(), dispatcher.get());
 }
 
+void PhysicsWorld::Impl::CleanPair(const Collider& a, const Collider& b) {
+  auto objectOf = [](const Collider& c) -> btCollisionObject* {
+    if (!c.inWorld_) return nullptr;
+    if (c.object_) return c.object_;
+    return c.body_ ? c.body_->body_ : nullptr;
+  };
+  btCollisionObject* oa = objectOf(a);
+  btCollisionObject* ob = objectOf(b);
+  if (!oa || !ob || !oa->getBroadphaseHandle() || !ob->getBroadphaseHandle()) return;
+  btOverlappingPairCache* cache = broadphase->getOverlappingPairCache();
+  if (btBroadphasePair* pair = cache->findPair(oa->getBroadphaseHandle(), ob->getBroadphaseHandle()))
+    cache->cleanOverlappingPair(*pair, dispatcher.get());
+}
+
 void PhysicsWorld::Impl::CleanAllPairs() {
   for (Rigidbody* rb : bodies) CleanPairsOf(rb->body_);
   for (Collider* c : colliders)

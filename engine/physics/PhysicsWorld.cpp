@@ -119,8 +119,7 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
   if (ignore) list.insert(it, key);
   else list.erase(it);
   // Drop what Bullet has cached for the two, so the rule holds from the next step.
-  impl_->CleanPairsOf(a);
-  impl_->CleanPairsOf(b);
+  impl_->CleanPair(a, b);
 }
 
 bool PhysicsWorld::IsCollisionIgnored(const Collider& a, const Collider& b) const { return impl_->Ignored(a, b); }
@@ -151,7 +150,10 @@ int PhysicsWorld::BodyCount() const { return int(impl_->bodies.size()); }
 int PhysicsWorld::ColliderCount() const { return int(impl_->colliders.size()); }
 uint64_t PhysicsWorld::StepCount() const { return impl_->steps; }
 
-void PhysicsWorld::BeginFrame(World&) { impl_->RestoreDrawnPoses(); }
+void PhysicsWorld::BeginFrame(World&) {
+  impl_->RestoreDrawnPoses();
+  impl_->SyncFromTransforms();  // teleports made in frame steps, before physics steps query
+}
 
 void PhysicsWorld::PhysicsStep(World&, float dt) {
   Impl& m = *impl_;

@@ -115,6 +115,7 @@ struct PhysicsWorld::Impl {
   void Remember(Rigidbody& rb);
   void CleanPairsOf(const Collider& c);
   void CleanPairsOf(btCollisionObject* obj);
+  void CleanPair(const Collider& a, const Collider& b);
   void CleanAllPairs();
 
   // Step phases.

@@ -111,12 +111,17 @@ void Rigidbody::AddTorque(Vector3 v, ForceMode mode) {
   }
 }
 
+bool Rigidbody::TransformMovedByGame() const {
+  uint32_t v = Object().GetTransform().Version();
+  return v != syncedVersion_ && !(drawn_ && v == drawnVersion_);
+}
+
 Vector3 Rigidbody::Position() const {
-  return body_ ? FromBt(PhysicsWorld::Impl::ObjectPose(*this).getOrigin()) : Object().GetTransform().Position();
+  return body_ && !TransformMovedByGame() ? FromBt(PhysicsWorld::Impl::ObjectPose(*this).getOrigin()) : Object().GetTransform().Position();
 }
 
 Quaternion Rigidbody::Rotation() const {
-  return body_ ? FromBt(PhysicsWorld::Impl::ObjectPose(*this).getRotation()) : Object().GetTransform().Rotation();
+  return body_ && !TransformMovedByGame() ? FromBt(PhysicsWorld::Impl::ObjectPose(*this).getRotation()) : Object().GetTransform().Rotation();
 }
 
 void Rigidbody::SetPosition(Vector3 p) {

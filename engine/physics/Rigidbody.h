@@ -50,7 +50,7 @@ class Rigidbody : public Component {
   void AddForceAtPosition(Vector3 v, Vector3 worldPoint, ForceMode mode = ForceMode::Force);
   void AddTorque(Vector3 v, ForceMode mode = ForceMode::Force);
 
-  Vector3 Position() const;  // the step pose
+  Vector3 Position() const;  // the step pose (or the transform's, when game code just moved it)
   Quaternion Rotation() const;
   void SetPosition(Vector3 p);  // teleport: body and transform at once, velocity kept
   void SetRotation(Quaternion q);
@@ -71,6 +71,7 @@ class Rigidbody : public Component {
  private:
   friend class PhysicsWorld;
   friend class Collider;
+  bool TransformMovedByGame() const;
   PhysicsWorld* world_ = nullptr;
   btRigidBody* body_ = nullptr;
   btCompoundShape* shape_ = nullptr;

@@ -14,6 +14,20 @@
 
 namespace engine {
 
+namespace {
+// Padded bounds, for the reason given with the mesh collider's shape.
+class PaddedHeightfield : public btHeightfieldTerrainShape {
+ public:
+  using btHeightfieldTerrainShape::btHeightfieldTerrainShape;
+  void getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const override {
+    btHeightfieldTerrainShape::getAabb(t, aabbMin, aabbMax);
+    aabbMin -= btVector3(kBoundsPad, kBoundsPad, kBoundsPad);
+    aabbMax += btVector3(kBoundsPad, kBoundsPad, kBoundsPad);
+  }
+  static constexpr float kBoundsPad = 0.05f;
+};
+}  // namespace
+
 // ---------------------------------------------------------------- Terrain
 
 bool Terrain::SetHeights(int resolution, std::vector<float> heights01) {
@@ -113,7 +127,7 @@ btCollisionShape* TerrainCollider::CreateShape(Vector3 /*scale*/) {
   worldHeights_.resize(size_t(res) * res);
   for (int z = 0; z < res; ++z)
     for (int x = 0; x < res; ++x) worldHeights_[size_t(z) * res + x] = terrain->GetHeight(x, z) * height;
-  auto* shape = new btHeightfieldTerrainShape(res, res, worldHeights_.data(), 0.0f, height, 1, true);
+  auto* shape = new PaddedHeightfield(res, res, worldHeights_.data(), 0.0f, height, 1, true);
   // Flipped edges split each cell along (x, z)-(x+1, z+1), as Terrain::SampleHeight does.
   shape->setLocalScaling(btVector3(width / float(res - 1), 1.0f, length / float(res - 1)));
   // Bullet centres the field on its bounds; the terrain's position is its corner.

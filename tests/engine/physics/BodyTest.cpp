@@ -151,6 +151,18 @@ TEST_F(PhysicsBodies, MovingTheTransformTeleportsTheBodyAndKeepsItsVelocity) {
   EXPECT_EQ(hit.rigidbody, &ball);
 }
 
+TEST_F(PhysicsBodies, BodyReadsATransformMoveAtOnce) {
+  // A respawn moves the object in a frame step; the next physics step's code must see it.
+  Rigidbody& ball = Ball("ball", {0, 0, 0});
+  ball.useGravity = false;
+  Step(2);
+  ball.GetTransform().SetPosition({7, 8, 9});
+  EXPECT_EQ(ball.Position(), (Vector3{7, 8, 9}));
+  world.Tick(world.time.fixedDeltaTime);
+  EXPECT_NEAR(ball.Position().x, 7, 1e-5f);
+  EXPECT_NEAR(ball.GetTransform().Position().x, 7, 1e-5f);
+}
+
 TEST_F(PhysicsBodies, DrawnPoseBlendsBetweenStepsAndStepPoseReturns) {
   Rigidbody& ball = Ball("ball", {0, 0, 0});
   ball.useGravity = false;

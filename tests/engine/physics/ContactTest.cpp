@@ -1,6 +1,7 @@
 // Contact and trigger steps: sequence, normals, order, destruction while
 // delivering, ignored pairs.
 #include <algorithm>
+#include <cmath>
 
 #include "tests/engine/physics/PhysicsTestWorld.h"
 
@@ -50,6 +51,92 @@ TEST_F(PhysicsContacts, SphereLandingOnBoxBeginsStaysAndEndsWithNormalsTowardsEa
   ASSERT_EQ(ballLog.relativeSpeeds.size(), 1u);
   EXPECT_NEAR(ballLog.relativeSpeeds[0].y, -5.4f, 0.4f);
   EXPECT_NEAR(groundLog.relativeSpeeds[0].y, 5.4f, 0.4f);
+}
+
+enum class Ground { Box, Mesh, Terrain, HeavyCrate };
+struct NormalCase {
+  const char* name;
+  Ground ground;
+  bool groundFirst;  // creation order decides which side Bullet calls body 0
+};
+
+class PhysicsContactNormals : public PhysicsTestWorld, public ::testing::WithParamInterface<NormalCase> {
+ protected:
+  void MakeGround(Ground kind) {
+    SceneObject& g = Object("ground", {-5, -1, -5});
+    switch (kind) {
+      case Ground::Box: {
+        g.GetTransform().SetPosition({0, -0.5f, 0});
+        g.AddComponent<BoxCollider>().size = {10, 1, 10};
+        break;
+      }
+      case Ground::Mesh:
+        g.GetTransform().SetPosition({-5, 0, -5});
+        g.AddComponent<MeshCollider>().SetMesh({{0, 0, 0}, {0, 0, 10}, {10, 0, 10}, {10, 0, 0}}, {0, 1, 2, 0, 2, 3});
+        break;
+      case Ground::Terrain: {
+        auto& t = g.AddComponent<Terrain>();
+        t.size = {10, 2, 10};
+        t.SetHeights(3, std::vector<float>(9, 0.5f));  // flat at y = -1 + 1
+        g.GetTransform().SetPosition({-5, -1, -5});
+        g.AddComponent<TerrainCollider>();
+        break;
+      }
+      case Ground::HeavyCrate: {
+        StaticBox("floor", {0, -1.5f, 0}, {10, 1, 10});
+        g.GetTransform().SetPosition({0, -0.5f, 0});
+        g.AddComponent<Rigidbody>().mass = 1000;
+        g.AddComponent<BoxCollider>().size = {4, 1, 4};
+        break;
+      }
+    }
+    groundLog = &g.AddComponent<EventLog>();
+    groundLog->normalsFrom = "ball";
+  }
+  EventLog* groundLog = nullptr;
+};
+
+TEST_P(PhysicsContactNormals, NormalPointsTowardsTheReporter) {
+  const NormalCase& c = GetParam();
+  if (c.groundFirst) MakeGround(c.ground);
+  Rigidbody& ball = Ball("ball", {0.3f, 1.5f, 0.2f});
+  auto& ballLog = ball.Object().AddComponent<EventLog>();
+  if (!c.groundFirst) MakeGround(c.ground);
+  Simulate(1.0f);
+  ASSERT_FALSE(ballLog.normals.empty());
+  ASSERT_FALSE(groundLog->normals.empty());
+  for (Vector3 n : ballLog.normals) EXPECT_GT(n.y, 0.99f);
+  for (Vector3 n : groundLog->normals) EXPECT_LT(n.y, -0.99f);
+  EXPECT_NEAR(ball.Position().y, 0.5f, 0.03f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grounds, PhysicsContactNormals,
+                         ::testing::Values(NormalCase{"BoxFirst", Ground::Box, true}, NormalCase{"BoxLast", Ground::Box, false},
+                                           NormalCase{"MeshFirst", Ground::Mesh, true},
+                                           NormalCase{"MeshLast", Ground::Mesh, false},
+                                           NormalCase{"TerrainFirst", Ground::Terrain, true},
+                                           NormalCase{"TerrainLast", Ground::Terrain, false},
+                                           NormalCase{"BodyFirst", Ground::HeavyCrate, true},
+                                           NormalCase{"BodyLast", Ground::HeavyCrate, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsContacts, BodyOfSeveralCollidersRestsWithoutFlicker) {
+  std::vector<std::string> lines;
+  SceneObject& road = Object("road", {-5, 0, -5});
+  road.AddComponent<MeshCollider>().SetMesh({{0, 0, 0}, {0, 0, 10}, {10, 0, 10}, {10, 0, 0}}, {0, 1, 2, 0, 2, 3});
+  SceneObject& cart = Object("cart", {0, 0.25f, 0});
+  auto& rb = cart.AddComponent<Rigidbody>();
+  rb.FreezeRotation(true, true, true);
+  cart.AddComponent<BoxCollider>().size = {1, 0.5f, 1};
+  SceneObject& nose = Object("nose", {0, 0.25f, 1}, &cart.GetTransform());
+  nose.AddComponent<BoxCollider>().size = {1, 0.5f, 1};
+  cart.AddComponent<EventLog>().lines = &lines;
+  Simulate(2.0f);
+  auto seq = Runs(lines);
+  // Both parts touch the road from the first step to the last: begins, then stays only.
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "cart:end:road"), 0) << ::testing::PrintToString(seq);
+  EXPECT_NEAR(rb.Position().y, 0.25f, 0.01f);
+  EXPECT_LT(std::fabs(rb.Velocity().y), 0.01f);
 }
 
 TEST_F(PhysicsContacts, ContactBufferIsFilledUpToItsLength) {

@@ -53,18 +53,22 @@ class PhysicsTestWorld : public ::testing::Test {
 struct EventLog : Component {
   std::vector<std::string>* lines = nullptr;
   std::vector<Vector3> normals;         // first contact normal of each begin/stay
+  std::string normalsFrom;              // when set, only normals of contacts with this object
   std::vector<Vector3> relativeSpeeds;  // relative velocity of each begin
   void Add(const std::string& what, const std::string& other) {
     if (lines) lines->push_back(Object().name + ":" + what + ":" + other);
   }
+  bool Wanted(const Collision& c) const {
+    return c.contactCount > 0 && (normalsFrom.empty() || c.collider->Object().name == normalsFrom);
+  }
   void OnContactBegin(const Collision& c) override {
     Add("begin", c.collider->Object().name);
-    if (c.contactCount > 0) normals.push_back(c.GetContact(0).normal);
+    if (Wanted(c)) normals.push_back(c.GetContact(0).normal);
     relativeSpeeds.push_back(c.relativeVelocity);
   }
   void OnContactStay(const Collision& c) override {
     Add("stay", c.collider->Object().name);
-    if (c.contactCount > 0) normals.push_back(c.GetContact(0).normal);
+    if (Wanted(c)) normals.push_back(c.GetContact(0).normal);
   }
   void OnContactEnd(const Collision& c) override { Add("end", c.collider->Object().name); }
   void OnTriggerEnter(Collider& o) override { Add("enter", o.Object().name); }
