@@ -232,13 +232,17 @@ std::vector<WallStrip> BuildWalls(const TrackFile& track, const CentreLine& line
       strip.from = samples[run.first].distance;
       strip.to = samples[(run.first + run.count - 1) % n].distance;
       strip.height = height[run.first];
+      // One offset for the whole strip (clear of any kerb along it), so the face
+      // runs smoothly where kerbs start and end.
+      bool kerbAlong = false;
+      for (size_t k = 0; k < run.count; ++k) kerbAlong = kerbAlong || kerb[(run.first + k) % n];
       Ribbon r;
       for (size_t k = 0; k < run.count; ++k) {
         size_t i = (run.first + k) % n;
         const RoadSample& s = samples[i];
         Vector3 flatRight = Vector3::Cross(Vector3::Up(), s.FlatForward()).Normalized();
         Vector3 edge = s.Across(s.width * 0.5f * static_cast<float>(sideSign));
-        float off = WallOffset(track, s, kerb[i]);
+        float off = WallOffset(track, s, kerbAlong);
         Vector3 innerFoot = s.centre + flatRight * (off * static_cast<float>(sideSign));
         innerFoot.y = edge.y;
         Vector3 outerFoot = innerFoot + flatRight * (kWallThickness * static_cast<float>(sideSign));

@@ -21,6 +21,17 @@ std::vector<SurfaceSpec> DefaultSurfaces() {
   };
 }
 
+const std::vector<std::string>& PropKinds() {
+  static const std::vector<std::string> kinds = {"tree", "pine", "bush", "rock", "tyres", "barrel", "cone",
+                                                 "grandstand", "startArch", "flag"};
+  return kinds;
+}
+
+const std::vector<std::string>& HazardKinds() {
+  static const std::vector<std::string> kinds = {"oil"};
+  return kinds;
+}
+
 const SurfaceSpec* TrackFile::FindSurface(std::string_view n) const {
   for (const SurfaceSpec& s : surfaces)
     if (s.name == n) return &s;
@@ -28,6 +39,15 @@ const SurfaceSpec* TrackFile::FindSurface(std::string_view n) const {
 }
 
 namespace {
+
+void CheckKind(JsonReader& r, const std::string& path, const std::string& kind, const std::vector<std::string>& kinds) {
+  if (kind.empty()) return;
+  for (const std::string& k : kinds)
+    if (k == kind) return;
+  std::string list;
+  for (const std::string& k : kinds) list += (list.empty() ? "" : ", ") + k;
+  r.Fail(JsonReader::Join(path, "kind"), "is \"" + kind + "\", not a known kind (" + list + ")");
+}
 
 void ReadRoad(JsonReader& r, const Json& j, RoadSpec& road) {
   const std::string p = "road";
@@ -269,6 +289,7 @@ void ReadPlacements(JsonReader& r, const Json& root, TrackFile& t) {
       r.String(j, p, "kind", h.kind);
       r.Number(j, p, "radius", h.radius, 0.3f, 10);
       r.Integer(j, p, "spinCount", h.spinCount, 1, 5);
+      CheckKind(r, p, h.kind, HazardKinds());
       t.hazards.push_back(h);
     }
   }
@@ -285,6 +306,7 @@ void ReadPlacements(JsonReader& r, const Json& root, TrackFile& t) {
       r.Number(j, p, "offset", s.offset, -maxOffset, maxOffset);
       r.String(j, p, "kind", s.kind, true);
       r.Number(j, p, "size", s.size, 0.1f, 50);
+      CheckKind(r, p, s.kind, PropKinds());
       out.push_back(s);
     }
   };
@@ -303,6 +325,7 @@ void ReadPlacements(JsonReader& r, const Json& root, TrackFile& t) {
       r.Number(j, p, "maxOffset", s.maxOffset, 0, 500);
       r.Number(j, p, "minSize", s.minSize, 0.1f, 50);
       r.Number(j, p, "maxSize", s.maxSize, 0.1f, 50);
+      CheckKind(r, p, s.kind, PropKinds());
       if (s.maxOffset < s.minOffset) r.Fail(JsonReader::Join(p, "maxOffset"), "must be at least minOffset");
       if (s.maxSize < s.minSize) r.Fail(JsonReader::Join(p, "maxSize"), "must be at least minSize");
       t.scatter.push_back(s);

@@ -158,6 +158,11 @@ TrackFileResult ParseTrackFile(std::string_view jsonText, std::string fileName);
 // Reads and parses a file; a missing or unreadable file is an error too.
 TrackFileResult LoadTrackFile(const std::filesystem::path& path);
 
+// Kinds of props the scene builder knows how to draw (obstacles, decorations, scatter).
+const std::vector<std::string>& PropKinds();
+// Kinds of hazards.
+const std::vector<std::string>& HazardKinds();
+
 // The surfaces every track has, with their default grip, speed and colour.
 std::vector<SurfaceSpec> DefaultSurfaces();
 

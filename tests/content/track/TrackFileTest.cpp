@@ -59,6 +59,8 @@ const BrokenCase kBroken[] = {
     {"item box offset off the road", [](json& j) { j["itemBoxes"][0]["offsets"][1] = 30; }, "itemBoxes[0].offsets[1]", "from -20 to 20"},
     {"scatter count fractional", [](json& j) { j["scatter"][0]["count"] = 1.5; }, "scatter[0].count", "whole number"},
     {"scatter band inverted", [](json& j) { j["scatter"][0]["maxOffset"] = 10; }, "scatter[0].maxOffset", "at least minOffset"},
+    {"decoration of an unknown kind", [](json& j) { j["decorations"] = {{{"at", 1}, {"kind", "castle"}}}; }, "decorations[0].kind", "not a known kind"},
+    {"hazard of an unknown kind", [](json& j) { j["hazards"][0]["kind"] = "lava"; }, "hazards[0].kind", "not a known kind"},
     {"obstacle without kind", [](json& j) { j["obstacles"][0].erase("kind"); }, "obstacles[0].kind", "is missing"},
     {"checkpoints closer than waypoints",
      [](json& j) { j["route"] = {{"waypointSpacing", 30}, {"checkpointSpacing", 20}}; }, "route.checkpointSpacing", "at least"},
