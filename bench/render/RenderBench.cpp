@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,7 @@ namespace {
 struct Gpu {
   std::unique_ptr<SdlPlatform> window;
   GlRenderer* renderer = nullptr;
+  std::unique_ptr<GlRenderer> plain;  // the same without multisampling
   std::string error;
 };
 
@@ -54,6 +56,10 @@ Gpu& TheGpu() {
     g.renderer = &renderer;
     g.window->AttachRenderer(&renderer);
     renderer.SetScreenSize(1280, 720);
+    GlRendererOptions noMsaa;
+    noMsaa.msaaSamples = 0;
+    g.plain = std::make_unique<GlRenderer>(noMsaa);
+    g.plain->SetScreenSize(1280, 720);
     return g;
   }();
   return gpu;
@@ -88,14 +94,16 @@ void BuildProps(Scene& scene) {
   cam.farClip = 400;
 }
 
-void FrameLoop(benchmark::State& state, const std::function<void(Scene&)>& build) {
+void FrameLoop(benchmark::State& state, const std::function<void(Scene&)>& build, bool multisample = true) {
   Gpu& gpu = TheGpu();
   if (!gpu.renderer) {
     state.SkipWithError(gpu.error.c_str());
     return;
   }
+  GlRenderer* renderer = multisample ? gpu.renderer : gpu.plain.get();
+  gpu.window->AttachRenderer(renderer);
   World world;
-  world.AddSystem(gpu.renderer);
+  world.AddSystem(renderer);
   world.AddScene("bench", build);
   world.LoadScene("bench");
   for (int i = 0; i < 10; ++i) {  // warm up: build, upload, fill the smoke
@@ -118,18 +126,24 @@ void FrameLoop(benchmark::State& state, const std::function<void(Scene&)>& build
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
   }
-  state.counters["draw_calls"] = gpu.renderer->Stats().drawCalls;
-  state.counters["meshes_drawn"] = gpu.renderer->Stats().meshesDrawn;
-  world.RemoveSystem(gpu.renderer);
+  state.counters["draw_calls"] = renderer->Stats().drawCalls;
+  state.counters["meshes_drawn"] = renderer->Stats().meshesDrawn;
+  world.RemoveSystem(renderer);
 }
 
 void BM_RenderDemoFrame(benchmark::State& state) {
   FrameLoop(state, [](Scene& s) { content::render_demo::Build(s, EnvironmentLook::Noon); });
 }
 void BM_FiveHundredPropsFrame(benchmark::State& state) { FrameLoop(state, BuildProps); }
+void BM_RenderDemoFrameNoMsaa(benchmark::State& state) {
+  FrameLoop(state, [](Scene& s) { content::render_demo::Build(s, EnvironmentLook::Noon); }, false);
+}
+void BM_FiveHundredPropsFrameNoMsaa(benchmark::State& state) { FrameLoop(state, BuildProps, false); }
 
 BENCHMARK(BM_RenderDemoFrame)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FiveHundredPropsFrame)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderDemoFrameNoMsaa)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FiveHundredPropsFrameNoMsaa)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -197,8 +197,7 @@ void GlRenderer::DrawFrame(World& world) {
     }
   if (shadowCam) {
     View v = MakeView(*shadowCam, shadowCam->Aspect(screenSize_));
-    DrawShadowMap(s, environment_, v, std::min(environment_.shadowDistance, shadowCam->farClip));
-    ++stats_.drawCalls;
+    DrawShadowMap(s, environment_, v, std::min(environment_.shadowDistance, shadowCam->farClip), stats_);
   }
 
   glBindFramebuffer(GL_FRAMEBUFFER, s.mainFbo);

@@ -44,23 +44,17 @@ void DrawSky(State& s, const View& v, const Environment& env) {
 
 void DrawParticles(State& s, const View& v, const Environment& env, RenderStats& stats) {
   if (s.emitters.empty()) return;
-  struct Range {
-    const ParticleEmitter* e;
-    float dist;
-  };
-  std::vector<Range> ranges;
-  ranges.reserve(s.emitters.size());
+  auto& ranges = s.emitterRanges;
+  ranges.clear();
   for (auto* e : s.emitters) {
     if (!(v.cullingMask & (1u << (unsigned(e->Object().layer) & 31u)))) continue;
-    ranges.push_back({e, Vector3::Dot(e->GetTransform().Position() - v.position, v.forward)});
+    ranges.push_back({e, Vector3::Dot(e->GetTransform().Position() - v.position, v.forward), 0, 0});
   }
-  std::sort(ranges.begin(), ranges.end(), [](const Range& a, const Range& b) { return a.dist > b.dist; });
+  std::sort(ranges.begin(), ranges.end(), [](const auto& a, const auto& b) { return a.distance > b.distance; });
 
   s.stream.clear();
-  std::vector<std::pair<GLint, GLsizei>> spans;
-  spans.reserve(ranges.size());
   for (auto& r : ranges) {
-    const ParticleEmitter& e = *r.e;
+    const ParticleEmitter& e = *r.emitter;
     bool local = e.settings.space == SimulationSpace::Local;
     Matrix4 toWorld = local ? e.GetTransform().LocalToWorld() : Matrix4::Identity();
     GLint first = GLint(s.stream.size() / kStreamFloats);
@@ -79,9 +73,9 @@ void DrawParticles(State& s, const View& v, const Environment& env, RenderStats&
       Put(s.stream, p11, col, 1, 1);
       Put(s.stream, p01, col, 0, 1);
     }
-    GLsizei count = GLsizei(s.stream.size() / kStreamFloats) - first;
-    spans.push_back({first, count});
-    stats.particles += count / 6;
+    r.first = first;
+    r.count = GLsizei(s.stream.size() / kStreamFloats) - first;
+    stats.particles += r.count / 6;
   }
   if (s.stream.empty()) return;
   UploadStream(s);
@@ -98,9 +92,9 @@ void DrawParticles(State& s, const View& v, const Environment& env, RenderStats&
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
-  for (size_t i = 0; i < ranges.size(); ++i) {
-    if (spans[i].second == 0) continue;
-    const EmitterSettings& st = ranges[i].e->settings;
+  for (const auto& r : ranges) {
+    if (r.count == 0) continue;
+    const EmitterSettings& st = r.emitter->settings;
     bool additive = st.blend == ParticleBlend::Additive;
     p.SetRgb("uLight", st.lit ? sunLit : Color::White());
     p.Set("uAdditive", additive ? 1.0f : 0.0f);
@@ -108,7 +102,7 @@ void DrawParticles(State& s, const View& v, const Environment& env, RenderStats&
       glBlendFunc(GL_ONE, GL_ONE);
     else
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDrawArrays(GL_TRIANGLES, spans[i].first, spans[i].second);
+    glDrawArrays(GL_TRIANGLES, r.first, r.count);
     ++stats.drawCalls;
   }
   glBindVertexArray(0);

@@ -45,13 +45,8 @@ void PutQuad(std::vector<float>& out, const OverlayQuad& q) {
 void DrawOverlay(State& s, const Overlay& overlay, RenderStats& stats) {
   const auto& cmds = overlay.Commands();
   if (cmds.empty()) return;
-  struct Batch {
-    GLuint tex;
-    Rect clip;
-    GLint first;
-    GLsizei count;
-  };
-  std::vector<Batch> batches;
+  auto& batches = s.overlayBatches;
+  batches.clear();
   s.overlayVerts.clear();
   for (const auto& c : cmds) {
     GLuint tex = PictureOf(s, c.quad);

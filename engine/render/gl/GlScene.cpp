@@ -87,7 +87,7 @@ void GatherScene(State& s, Scene& scene) {
   std::stable_sort(s.cameras.begin(), s.cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
 }
 
-void DrawShadowMap(State& s, const Environment& env, const View& cam, float distance) {
+void DrawShadowMap(State& s, const Environment& env, const View& cam, float distance, RenderStats& stats) {
   s.shadowReady = false;
   if (s.shadowSize <= 0 || env.shadowStrength <= 0 || distance <= 0) return;
   Vector3 sun = env.sunDirection.Normalized();
@@ -156,6 +156,7 @@ void DrawShadowMap(State& s, const Environment& env, const View& cam, float dist
       glBindVertexArray(g->vao);
       SetInstanceAttribs(s.instanceVbo, k);
       glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(end - k));
+      ++stats.drawCalls;
     }
     k = end;
   }

@@ -68,12 +68,26 @@ struct State {
   std::vector<uint32_t> order;
   std::vector<Camera*> cameras;
   std::vector<ParticleEmitter*> emitters;
+  struct EmitterRange {
+    const ParticleEmitter* emitter;
+    float distance;
+    GLint first;
+    GLsizei count;
+  };
+  std::vector<EmitterRange> emitterRanges;
+  struct OverlayBatch {
+    GLuint tex;
+    Rect clip;
+    GLint first;
+    GLsizei count;
+  };
+  std::vector<OverlayBatch> overlayBatches;
   uint64_t frame = 0;
 };
 
 // GlScene.cpp
 void GatherScene(State& s, Scene& scene);
-void DrawShadowMap(State& s, const Environment& env, const View& camera, float shadowDistance);
+void DrawShadowMap(State& s, const Environment& env, const View& camera, float shadowDistance, RenderStats& stats);
 void DrawMeshes(State& s, const View& v, const Environment& env, RenderStats& stats);
 // GlEffects.cpp
 void DrawSky(State& s, const View& v, const Environment& env);

@@ -201,6 +201,12 @@ TEST_F(GlRendererTest, SecondCameraDrawsIntoATextureTheOverlayShows) {
   EXPECT_EQ(picture->FramesDrawn(), 1u);
   ExpectColor(At(30, 30), Color::Blue());
   ExpectColor(At(80, 60), kSky);  // the main view does not see it
+  // A material can show the picture in the world too (a screen in the scene).
+  auto screenMat = Unlit(Color::White());
+  screenMat->renderTexture = picture;
+  Add(FacingQuad(1, 1), screenMat, {0, 0, 3});
+  Draw();
+  ExpectColor(At(80, 60), Color::Blue());
 }
 
 TEST_F(GlRendererTest, OverlayColoursClipsAndRoundedCorners) {
