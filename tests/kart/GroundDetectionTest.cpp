@@ -181,3 +181,24 @@ TEST(GroundDetection, MovingPlatformCarriesTheKart) {
   EXPECT_NEAR(k.rb->Velocity().z, 3, 0.1f);
   EXPECT_GT(k.GetTransform().Position().z, 12);
 }
+
+TEST(GroundDetection, NearestSurfaceGravityPointsFromTheNearestHitToTheKart) {
+  KartTestWorld w;
+  w.AddPlane(-60);
+  w.AddBox({6, 5, 0}, {2, 20, 20});  // a wall 5 m to the right, nearer than the floor
+  TestKartOptions o;
+  o.position = {0, 5, 0};
+  Kart& k = w.AddKart(o);
+  k.airGravityMode = Kart::GravityMode::NearestSurface;
+  k.gravityAdd = 0;  // keep it in place for the sweep
+  w.Flush();
+  EXPECT_TRUE(k.IsGravityCasting());
+  w.Step(8);  // one sweep of 58 casts takes 6 steps at 10 per step
+  EXPECT_NEAR(k.NearestSurfacePoint().x, 5, 0.3f);
+  EXPECT_GT(k.currentGravityDir.x, -1.01f);
+  EXPECT_LT(k.currentGravityDir.x, -0.9f);  // gravity up points away from the wall: the kart is pulled to it
+  k.airGravityMode = Kart::GravityMode::Initial;
+  w.Step();
+  EXPECT_FALSE(k.IsGravityCasting());
+  EXPECT_EQ(k.currentGravityDir, Vector3(0, 1, 0));
+}

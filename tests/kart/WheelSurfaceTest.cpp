@@ -193,3 +193,18 @@ TEST(TerrainSurface, DominantLayer) {
   EXPECT_EQ(wheel.surfaceProps, nullptr);
   EXPECT_EQ(wheel.surfaceSpeed, 1);
 }
+
+TEST(TerrainSurface, WeightedLayerWithoutPresetsGivesTheDefault) {
+  KartTestWorld w;
+  auto& t = w.world.CreateObject("terrain");
+  auto& terrain = t.AddComponent<engine::Terrain>();
+  terrain.size = {10, 1, 10};
+  terrain.SetHeights(2, {0, 0, 0, 0});
+  terrain.SetAlphamaps(2, 1, {1, 1, 1, 1});
+  auto& s = t.AddComponent<TerrainSurface>();  // no groundSurfaces
+  w.Flush();
+  auto p = s.GetDominantGroundSurfaceAtPoint({1, 0, 1});
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->friction, 1);
+  EXPECT_EQ(s.GetSpeed(Vector3{1, 0, 1}), 1);
+}

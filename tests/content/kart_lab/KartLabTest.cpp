@@ -27,8 +27,9 @@ struct Lab {
     config.ground = ground;
     std::string error;
     EXPECT_TRUE(content::ParseDriveScript(script, config.script, error)) << error;
-    if (!presetDir.empty())
+    if (!presetDir.empty()) {
       EXPECT_TRUE(Skidpan::LoadKartPresetDir(presetDir, config.presets, error)) << error;
+    }
     EXPECT_TRUE(content::BuildKartLabScene(world.CurrentScene(), config, log, error)) << error;
     world.Flush();
     for (int i = 0; i < 100000 && !log->Finished(); ++i) world.Tick(1.0f / 60.0f);
