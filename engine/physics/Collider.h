@@ -5,9 +5,10 @@
 // transform (the physics world follows at the next step). A trigger reports
 // overlaps and pushes nothing.
 //
-// Shape values (size, radius, centre, scale, pose relative to the body) are
-// read when the collider enters the physics world; call Refresh() after
-// changing them later.
+// Shape values (size, radius, centre, scale, material, isTrigger, pose relative
+// to the body, the body it belongs to) are read when the collider enters the
+// physics world; call Refresh() after changing them later (or after moving the
+// collider's object under another body). The object's layer is read live.
 #include <cstdint>
 
 #include "engine/core/Component.h"

@@ -102,10 +102,12 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& rb) {
     if (c->IsActiveAndEnabled()) AddCollider(*c);
 }
 
+float UsableMass(float mass) { return std::isfinite(mass) && mass > 0.0001f ? mass : 0.0001f; }
+
 void PhysicsWorld::Impl::UpdateMassProps(Rigidbody& rb) {
   btRigidBody* body = rb.body_;
   bool kinematic = rb.isKinematic;
-  float mass = std::max(rb.mass, 0.0001f);
+  float mass = UsableMass(rb.mass);
   bool allFrozen = rb.frozen_[0] && rb.frozen_[1] && rb.frozen_[2];
   int flags = body->getCollisionFlags();
   if (kinematic) {
@@ -134,10 +136,13 @@ void PhysicsWorld::Impl::UpdateMassProps(Rigidbody& rb) {
 
 void PhysicsWorld::Impl::ApplyBodySettings(Rigidbody& rb, bool force) {
   btRigidBody* body = rb.body_;
-  float mass = std::max(rb.mass, 0.0001f);
+  float mass = UsableMass(rb.mass);
   int kinematic = rb.isKinematic ? 1 : 0;
   bool kindChanged = kinematic != rb.appliedKinematic_;
   if (!force && !kindChanged && mass == rb.appliedMass_) return;
+  if (mass != rb.mass && mass != rb.appliedMass_)
+    LogWarning("physics", "Rigidbody on '" + rb.Object().name + "': mass " + std::to_string(rb.mass) +
+                              " is not a positive number of kg; using 0.0001 kg");
   bool wasIn = body->isInWorld();
   // A change of kind moves the body between Bullet's lists: leave and re-enter.
   if (wasIn && kindChanged) world->removeRigidBody(body);
@@ -441,6 +446,8 @@ void PhysicsWorld::Impl::WriteBackPoses() {
     Transform& t = rb->GetTransform();
     if (!(rb->prevPos_ == p && rb->prevRot_ == q)) t.SetPose(p, q);
     rb->syncedVersion_ = t.Version();
+    // A kinematic body's velocity comes from this step's move.
+    if (rb->isKinematic) rb->stepStartVelocity_ = FromBt(body->getLinearVelocity());
     // Bullet's bounds are from before the move; queries until the next step need the new ones.
     world->updateSingleAabb(body);
     PlaceTriggers(*rb);

@@ -158,6 +158,10 @@ void PhysicsWorld::BeginFrame(World&) {
 void PhysicsWorld::PhysicsStep(World&, float dt) {
   Impl& m = *impl_;
   if (!(dt > 0.0f)) return;
+  if (m.delivering) {
+    LogError("physics", "PhysicsStep called from inside a contact or trigger step; the nested step is skipped");
+    return;
+  }
   m.RestoreDrawnPoses();
   m.SyncFromTransforms();
   m.PrepareBodies(dt);

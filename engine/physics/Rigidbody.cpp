@@ -2,6 +2,10 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
+#include <string>
+
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/BulletConvert.h"
@@ -12,6 +16,23 @@ namespace engine {
 
 using bt::FromBt;
 using bt::ToBt;
+
+namespace {
+// A NaN or infinite value would poison the body for good: refuse it, say so once.
+bool Finite(Vector3 v, const Rigidbody& rb, const char* what) {
+  if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) return true;
+  static bool told = false;
+  if (!told) {
+    told = true;
+    LogError("physics", std::string(what) + " on the Rigidbody of '" + rb.Object().name +
+                            "' was given a value that is not a finite number; ignored (this is said once)");
+  }
+  return false;
+}
+bool Finite(Quaternion q, const Rigidbody& rb, const char* what) {
+  return Finite(Vector3{q.x, q.y, q.z}, rb, what) && Finite(Vector3{q.w, 0, 0}, rb, what);
+}
+}  // namespace
 
 Rigidbody::Rigidbody() = default;
 
@@ -51,6 +72,7 @@ void Rigidbody::FreezeRotation(bool x, bool y, bool z) {
 Vector3 Rigidbody::Velocity() const { return body_ ? FromBt(body_->getLinearVelocity()) : pendingVelocity_; }
 
 void Rigidbody::SetVelocity(Vector3 v) {
+  if (!Finite(v, *this, "SetVelocity")) return;
   if (body_) body_->setLinearVelocity(ToBt(v));
   else pendingVelocity_ = v;
 }
@@ -60,6 +82,7 @@ Vector3 Rigidbody::AngularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(Vector3 w) {
+  if (!Finite(w, *this, "SetAngularVelocity")) return;
   if (body_) body_->setAngularVelocity(ToBt(w) * body_->getAngularFactor());
   else pendingAngularVelocity_ = w;
 }
@@ -71,6 +94,7 @@ Vector3 Rigidbody::PointVelocity(Vector3 worldPoint) const {
 }
 
 void Rigidbody::AddForce(Vector3 v, ForceMode mode) {
+  if (!Finite(v, *this, "AddForce")) return;
   if (!body_ || isKinematic) return;
   btVector3 f = ToBt(v);
   btScalar invMass = body_->getInvMass();
@@ -85,6 +109,7 @@ void Rigidbody::AddForce(Vector3 v, ForceMode mode) {
 }
 
 void Rigidbody::AddForceAtPosition(Vector3 v, Vector3 worldPoint, ForceMode mode) {
+  if (!Finite(v, *this, "AddForceAtPosition") || !Finite(worldPoint, *this, "AddForceAtPosition")) return;
   if (!body_ || isKinematic) return;
   btVector3 f = ToBt(v);
   btVector3 rel = ToBt(worldPoint) - body_->getCenterOfMassPosition();
@@ -99,6 +124,7 @@ void Rigidbody::AddForceAtPosition(Vector3 v, Vector3 worldPoint, ForceMode mode
 }
 
 void Rigidbody::AddTorque(Vector3 v, ForceMode mode) {
+  if (!Finite(v, *this, "AddTorque")) return;
   if (!body_ || isKinematic) return;
   btVector3 t = ToBt(v);
   switch (mode) {
@@ -125,6 +151,7 @@ Quaternion Rigidbody::Rotation() const {
 }
 
 void Rigidbody::SetPosition(Vector3 p) {
+  if (!Finite(p, *this, "SetPosition")) return;
   if (!body_) {
     GetTransform().SetPosition(p);
     return;
@@ -133,6 +160,7 @@ void Rigidbody::SetPosition(Vector3 p) {
 }
 
 void Rigidbody::SetRotation(Quaternion q) {
+  if (!Finite(q, *this, "SetRotation")) return;
   if (!body_) {
     GetTransform().SetRotation(q);
     return;
@@ -141,6 +169,7 @@ void Rigidbody::SetRotation(Quaternion q) {
 }
 
 void Rigidbody::MovePosition(Vector3 p) {
+  if (!Finite(p, *this, "MovePosition")) return;
   if (!body_ || !isKinematic) {
     SetPosition(p);
     return;
@@ -150,6 +179,7 @@ void Rigidbody::MovePosition(Vector3 p) {
 }
 
 void Rigidbody::MoveRotation(Quaternion q) {
+  if (!Finite(q, *this, "MoveRotation")) return;
   if (!body_ || !isKinematic) {
     SetRotation(q);
     return;

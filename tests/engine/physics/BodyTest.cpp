@@ -217,3 +217,50 @@ TEST(PhysicsDeterminism, SameSceneStepsTheSameWay) {
 
 }  // namespace
 }  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+struct FrictionCase {
+  float mine, ground;  // dynamic friction of the box and of the floor
+};
+
+class PhysicsFriction : public PhysicsTestWorld, public ::testing::WithParamInterface<FrictionCase> {};
+
+TEST_P(PhysicsFriction, SlidingBoxSlowsByTheAverageFrictionTimesGravity) {
+  BoxCollider& floor = StaticBox("floor", {0, -0.5f, 0}, {200, 1, 10});
+  floor.material.dynamicFriction = GetParam().ground;
+  SceneObject& crate = Object("crate", {0, 0.5f, 0});
+  auto& rb = crate.AddComponent<Rigidbody>();
+  rb.FreezeRotation(true, true, true);
+  crate.AddComponent<BoxCollider>().material.dynamicFriction = GetParam().mine;
+  Simulate(0.2f);
+  rb.SetVelocity({10, 0, 0});
+  Simulate(0.5f);
+  float mu = 0.5f * (GetParam().mine + GetParam().ground);
+  EXPECT_NEAR(rb.Velocity().x, 10 - mu * 9.81f * 0.5f, 0.1f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, PhysicsFriction,
+                         ::testing::Values(FrictionCase{0, 0}, FrictionCase{0.4f, 0.4f}, FrictionCase{1, 0},
+                                           FrictionCase{0.2f, 0.6f}));
+
+TEST_F(PhysicsBodies, BadNumbersAreRefusedAndTheBodyLivesOn) {
+  Rigidbody& ball = Ball("ball", {0, 0, 0});
+  ball.useGravity = false;
+  ball.mass = -3;  // used as 0.0001 kg, with a warning
+  Step(1);
+  float nan = std::nanf("");
+  ball.AddForce({nan, 0, 0});
+  ball.SetVelocity({1, nan, 0});
+  ball.SetPosition({0, 0, INFINITY});
+  ball.SetRotation({nan, 0, 0, 1});
+  Step(2);
+  EXPECT_EQ(ball.Position(), (Vector3{0, 0, 0}));
+  ball.SetVelocity({1, 0, 0});
+  Step(1);
+  EXPECT_NEAR(ball.Position().x, 0.02f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace engine::test

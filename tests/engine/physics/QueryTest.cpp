@@ -1,4 +1,6 @@
 // Ray, sphere and line queries: buffers, order, masks, the trigger rule.
+#include <algorithm>
+
 #include "tests/engine/physics/PhysicsTestWorld.h"
 
 namespace engine::test {
@@ -113,6 +115,74 @@ TEST_F(PhysicsQueries, LayerNames) {
   EXPECT_EQ(physics.MaskFromNames({"Default", "Ground", "Nope"}), (1u << 0) | (1u << 8));
   physics.SetLayerName(32, "Out");  // refused with an error
   EXPECT_EQ(physics.LayerFromName("Out"), -1);
+}
+
+}  // namespace
+}  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+struct ShapeCase {
+  const char* name;
+  int kind;       // 0 box, 1 sphere, 2 capsule
+  int direction;  // capsule axis
+  float expectTop;
+};
+
+class PhysicsShapes : public PhysicsTestWorld, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(PhysicsShapes, RayFromAboveMeetsTheTopOfTheShape) {
+  const ShapeCase& c = GetParam();
+  SceneObject& o = Object("shape", {0, 1, 0});
+  o.GetTransform().SetLocalScale({1, 2, 1});  // scale applies to every shape
+  switch (c.kind) {
+    case 0: { auto& b = o.AddComponent<BoxCollider>(); b.size = {1, 1, 1}; b.center = {0, 0.5f, 0}; break; }
+    case 1: o.AddComponent<SphereCollider>().radius = 0.5f; break;
+    default: {
+      auto& cap = o.AddComponent<CapsuleCollider>();
+      cap.radius = 0.25f;
+      cap.height = 1.5f;
+      cap.direction = c.direction;
+      break;
+    }
+  }
+  world.Flush();
+  RaycastHit hit;
+  ASSERT_TRUE(physics.Raycast({0.01f, 10, 0.01f}, Vector3::Down(), hit, 20));
+  EXPECT_NEAR(hit.point.y, c.expectTop, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PhysicsShapes,
+                         ::testing::Values(ShapeCase{"Box", 0, 1, 1 + 2.0f},         // centre 0.5 * 2 up, half 1
+                                           ShapeCase{"Sphere", 1, 1, 1 + 1.0f},      // radius times largest scale
+                                           ShapeCase{"CapsuleY", 2, 1, 1 + 1.5f},    // height 1.5 * 2 / 2
+                                           ShapeCase{"CapsuleX", 2, 0, 1 + 0.5f},    // radius 0.25 * 2
+                                           ShapeCase{"CapsuleZ", 2, 2, 1 + 0.5f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsQueries, TriggerCarriedByABodyFollowsIt) {
+  std::vector<std::string> lines;
+  BoxCollider& post = StaticBox("post", {5, 0, 0}, {1, 1, 1});
+  post.Object().AddComponent<EventLog>().lines = &lines;
+  SceneObject& cart = Object("cart", {0, 0, 0});
+  auto& rb = cart.AddComponent<Rigidbody>();
+  rb.isKinematic = true;
+  SceneObject& sensor = Object("sensor", {0, 0, 0}, &cart.GetTransform());
+  auto& s = sensor.AddComponent<SphereCollider>();
+  s.isTrigger = true;
+  sensor.AddComponent<EventLog>().lines = &lines;
+  for (int i = 1; i <= 50; ++i) {
+    rb.MovePosition({0.2f * float(i), 0, 0});
+    Step(1);
+  }
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "sensor:enter:post"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "post:enter:sensor"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "sensor:exit:post"), lines.end());
+  RaycastHit hit;
+  ASSERT_TRUE(physics.Raycast({10, 5, 0}, Vector3::Down(), hit, 10, ~0u, TriggerRule::Hit));
+  EXPECT_EQ(hit.collider, &s);
+  EXPECT_EQ(hit.rigidbody, &rb);
 }
 
 }  // namespace
