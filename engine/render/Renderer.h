@@ -29,8 +29,8 @@ namespace engine {
 struct RenderStats {
   int cameras = 0;
   int drawCalls = 0;        // all passes, overlay included
-  int meshesDrawn = 0;      // renderers that passed culling, main cameras
-  int meshesCulled = 0;     // renderers outside a camera's view
+  int meshesDrawn = 0;      // renderers that passed culling, summed over cameras
+  int meshesCulled = 0;     // renderers outside a camera's view, summed over cameras
   int particles = 0;
   int overlayQuads = 0;
   long triangles = 0;

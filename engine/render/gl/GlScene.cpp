@@ -167,7 +167,6 @@ void DrawShadowMap(State& s, const Environment& env, const View& cam, float dist
 
 void DrawMeshes(State& s, const View& v, const Environment& env, RenderStats& stats) {
   s.order.clear();
-  size_t opaqueCount = 0;
   for (uint32_t i = 0; i < s.items.size(); ++i) {
     DrawItem& it = s.items[i];
     if (!(it.layerBit & v.cullingMask)) continue;
@@ -177,10 +176,7 @@ void DrawMeshes(State& s, const View& v, const Environment& env, RenderStats& st
     }
     ++stats.meshesDrawn;
     s.order.push_back(i);
-    if (it.material->transparent)
-      it.sortDistance = Vector3::Dot(it.world.center - v.position, v.forward);
-    else
-      ++opaqueCount;
+    if (it.material->transparent) it.sortDistance = Vector3::Dot(it.world.center - v.position, v.forward);
   }
   // Opaque first, grouped by material and mesh; then transparent ones far to near.
   std::sort(s.order.begin(), s.order.end(), [&](uint32_t a, uint32_t b) {
@@ -256,7 +252,6 @@ void DrawMeshes(State& s, const View& v, const Environment& env, RenderStats& st
     }
     k = end;
   }
-  (void)opaqueCount;
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

@@ -263,6 +263,28 @@ TEST_F(GlRendererTest, ParticlesDrawAsSoftDiscs) {
   ExpectColor(At(2, 2), kSky);
 }
 
+TEST_F(GlRendererTest, TransparentMaterialsFadeOverWhatIsBehind) {
+  auto glass = Unlit(Color::Red());
+  glass->transparent = true;
+  glass->fade = 0.5f;
+  Add(FacingQuad(2, 2), glass, {0, 0, 5});
+  Draw();
+  ExpectColor(At(80, 60), Color::Lerp(kSky, Color::Red(), 0.5f), 8);
+  glass->fade = 0;
+  Draw();
+  ExpectColor(At(80, 60), kSky);
+}
+
+TEST_F(GlRendererTest, DebugLinesDrawForTheirTime) {
+  renderer->Debug().AddLine({-5, 0, 5}, {5, 0, 5}, Color::Green(), 0.02f);  // a little over one frame
+  Draw();
+  ExpectColor(At(80, 60), Color::Green(), 40);
+  Draw();
+  ExpectColor(At(80, 60), Color::Green(), 40);
+  Draw();
+  ExpectColor(At(80, 60), kSky);
+}
+
 TEST_F(GlRendererTest, ResizingChangesTheFrame) {
   renderer->SetScreenSize(100, 50);
   Draw();
