@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "drivers/BasicWaypoint.h"
 #include "drivers/BasicWaypointFollower.h"
@@ -62,7 +63,12 @@ TEST(TrackDrive, FollowerLapsTheRouteOnTheRoad) {
       target = follower.targetPoint.Get();
     }
     RoadLocation loc = t.data->line->Locate(kart.GetTransform().Position());
-    if (!loc.OnRoad(1.5f)) offRoad += kart_test::kDt;  // kerbs and a wheel over the edge are fine
+    if (!loc.OnRoad(1.5f)) {
+      offRoad += kart_test::kDt;  // kerbs and a wheel over the edge are fine
+      if (std::getenv("TRACK_DRIVE_LOG"))
+        std::printf("off road at %.1f s: distance %.0f m, offset %.1f m, speed %.1f\n", step * kart_test::kDt,
+                    static_cast<double>(loc.distance), static_cast<double>(loc.offset), static_cast<double>(kart.velMag));
+    }
     worstOffset = std::max(worstOffset, std::abs(loc.offset) - loc.halfWidth);
     topSpeed = std::max(topSpeed, kart.velMag);
   }
