@@ -71,6 +71,13 @@ void SdlPlatform::DrawableSize(int& w, int& h) const {
   }
 }
 
+float SdlPlatform::PixelsPerWindowUnit() const {
+  int w, h, ww = 0, wh = 0;
+  DrawableSize(w, h);
+  if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+  return ww > 0 ? float(w) / float(ww) : 1.0f;
+}
+
 void SdlPlatform::SyncSize() {
   if (!renderer_) return;
   int w, h;

@@ -51,6 +51,9 @@ class SdlPlatform final : public AppPlatform {
   bool Fullscreen() const { return fullscreen_; }
   // Drawable size in pixels (larger than the window size on high-DPI screens).
   void DrawableSize(int& w, int& h) const;
+  // Drawable pixels per window unit (2 on a typical high-DPI screen): SDL's mouse
+  // coordinates times this give the overlay's pixels.
+  float PixelsPerWindowUnit() const;
   SDL_Window* Window() const { return window_; }
 
   using EventListener = std::function<void(const SDL_Event&)>;

@@ -72,6 +72,7 @@ TEST_F(SdlPlatformTest, RendererFollowsTheDrawableSize) {
   window->DrawableSize(w, h);
   EXPECT_EQ(renderer.ScreenSize(), Vector2(float(w), float(h)));
   EXPECT_GE(w, 200);  // high-DPI screens give more pixels than window units
+  EXPECT_NEAR(window->PixelsPerWindowUnit() * 200.0f, float(w), 0.5f);
 }
 
 TEST_F(SdlPlatformTest, ScreenshotsSayWhyTheyFail) {
