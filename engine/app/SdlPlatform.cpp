@@ -141,7 +141,7 @@ bool SdlPlatform::SaveScreenshot(const std::string& path, std::string& error) {
     error = "no renderer is attached to the window";
     return false;
   }
-  Image image;
+  Bitmap image;
   if (!renderer_->ReadFrame(image, error)) return false;
   return WritePng(path, image, error);
 }

@@ -260,7 +260,7 @@ void GlRenderer::PresentToWindow() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-bool GlRenderer::ReadFrame(Image& out, std::string& error) {
+bool GlRenderer::ReadFrame(Bitmap& out, std::string& error) {
   State& s = *state_;
   if (!ok_) {
     error = "the renderer could not start: " + initError_;

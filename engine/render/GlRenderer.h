@@ -29,7 +29,7 @@ class GlRenderer final : public Renderer {
   bool Ok() const { return ok_; }
   const std::string& InitError() const { return initError_; }
 
-  bool ReadFrame(Image& out, std::string& error) override;
+  bool ReadFrame(Bitmap& out, std::string& error) override;
   bool DrawsOnGpu() const override { return true; }
   void SetScreenSize(int width, int height) override;
   // Copies the last frame to the window's framebuffer (the platform calls it before swapping).

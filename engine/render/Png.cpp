@@ -9,7 +9,7 @@
 
 namespace engine {
 
-bool WritePng(const std::string& path, const Image& image, std::string& error) {
+bool WritePng(const std::string& path, const Bitmap& image, std::string& error) {
   if (image.Empty() || image.rgba.size() < size_t(image.width) * size_t(image.height) * 4) {
     error = "the picture is empty";
     return false;
@@ -29,7 +29,7 @@ bool WritePng(const std::string& path, const Image& image, std::string& error) {
   return true;
 }
 
-bool ReadPng(const std::string& path, Image& out, std::string& error) {
+bool ReadPng(const std::string& path, Bitmap& out, std::string& error) {
   png_image img;
   std::memset(&img, 0, sizeof img);
   img.version = PNG_IMAGE_VERSION;

@@ -7,8 +7,8 @@
 namespace engine {
 
 // Writes image as an 8-bit RGBA PNG; false with `error` saying why.
-bool WritePng(const std::string& path, const Image& image, std::string& error);
+bool WritePng(const std::string& path, const Bitmap& image, std::string& error);
 // Reads any PNG into 8-bit RGBA; false with `error` saying why.
-bool ReadPng(const std::string& path, Image& out, std::string& error);
+bool ReadPng(const std::string& path, Bitmap& out, std::string& error);
 
 }  // namespace engine

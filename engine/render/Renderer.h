@@ -60,7 +60,7 @@ class Renderer : public WorldSystem {
 
   // The last frame drawn to the screen, rows top to bottom; false with `error`
   // set when there is none (the null renderer never has one).
-  virtual bool ReadFrame(Image& out, std::string& error) = 0;
+  virtual bool ReadFrame(Bitmap& out, std::string& error) = 0;
   // True when this renderer touches a GPU.
   virtual bool DrawsOnGpu() const = 0;
   const RenderStats& Stats() const { return stats_; }
@@ -82,7 +82,7 @@ class Renderer : public WorldSystem {
 // layers still run and the last frame's overlay commands stay readable.
 class NullRenderer final : public Renderer {
  public:
-  bool ReadFrame(Image&, std::string& error) override {
+  bool ReadFrame(Bitmap&, std::string& error) override {
     error = "the null renderer (headless run) draws nothing";
     return false;
   }

@@ -10,7 +10,7 @@
 namespace engine {
 
 // A picture of 8-bit RGBA pixels, rows top to bottom.
-struct Image {
+struct Bitmap {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> rgba;  // width * height * 4 bytes
@@ -32,14 +32,14 @@ class Texture {
   int Width() const { return image_.width; }
   int Height() const { return image_.height; }
   TextureFilter Filter() const { return filter_; }
-  const Image& Pixels() const { return image_; }
+  const Bitmap& Pixels() const { return image_; }
   // Replaces a w x h block at (x, y); parts outside the texture are ignored.
   void Update(int x, int y, int w, int h, const uint8_t* rgba);
   uint64_t Id() const { return id_; }
   uint32_t Version() const { return version_; }
 
  private:
-  Image image_;
+  Bitmap image_;
   TextureFilter filter_;
   uint64_t id_;
   uint32_t version_ = 1;

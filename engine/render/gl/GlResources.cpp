@@ -129,7 +129,7 @@ GLuint Resources::Texture(const TextureRef& texture) {
   }
   if (g.version != texture->Version()) {
     g.version = texture->Version();
-    const Image& img = texture->Pixels();
+    const Bitmap& img = texture->Pixels();
     glBindTexture(GL_TEXTURE_2D, g.tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());

@@ -45,7 +45,7 @@ int RunGame(const std::string& args, std::string* output = nullptr) {
 
 class RenderDemoScene : public ::testing::Test {
  protected:
-  static Image shot;
+  static Bitmap shot;
   static std::string failure;
 
   static void SetUpTestSuite() {
@@ -81,7 +81,7 @@ class RenderDemoScene : public ::testing::Test {
   }
   Vector2 Screen() const { return {float(shot.width), float(shot.height)}; }
 };
-Image RenderDemoScene::shot;
+Bitmap RenderDemoScene::shot;
 std::string RenderDemoScene::failure;
 
 TEST_F(RenderDemoScene, PictureHasTheWindowSize) {

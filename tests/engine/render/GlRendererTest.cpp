@@ -29,7 +29,7 @@ class GlRendererTest : public ::testing::Test {
   std::unique_ptr<GlRenderer> renderer;
   std::unique_ptr<World> world;
   Camera* camera = nullptr;
-  Image frame;
+  Bitmap frame;
 
   void SetUp() override {
     std::string error;

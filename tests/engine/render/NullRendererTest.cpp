@@ -38,7 +38,7 @@ TEST(NullRenderer, RunsOverlayLayersAndKeepsTheirCommands) {
 TEST(NullRenderer, DrawsNothingAndSaysSo) {
   NullRenderer r;
   EXPECT_FALSE(r.DrawsOnGpu());
-  Image img;
+  Bitmap img;
   std::string error;
   EXPECT_FALSE(r.ReadFrame(img, error));
   EXPECT_NE(error.find("headless"), std::string::npos);

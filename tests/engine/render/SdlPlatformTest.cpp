@@ -92,7 +92,7 @@ TEST_F(SdlPlatformTest, ScreenshotsSayWhyTheyFail) {
   EXPECT_NE(error.find("/nonexistent-folder/shot.png"), std::string::npos);
   auto path = std::filesystem::temp_directory_path() / ("skidpan_shot_" + std::to_string(::getpid()) + ".png");
   ASSERT_TRUE(window->SaveScreenshot(path.string(), error)) << error;
-  Image img;
+  Bitmap img;
   ASSERT_TRUE(ReadPng(path.string(), img, error)) << error;
   EXPECT_EQ(Vector2(float(img.width), float(img.height)), renderer.ScreenSize());
   std::filesystem::remove(path);
