@@ -67,7 +67,8 @@ Gpu& TheGpu() {
 
 void BuildProps(Scene& scene) {
   MeshBuilder ground;
-  ground.Grid({300, 300}, 60, [](int i, int j) { return ((i + j) & 1) ? Color::Hex(0x74c25a) : Color::Hex(0x68b551); });
+  ground.Grid({300, 300}, 60,
+              [](int i, int j) { return ((i + j) & 1) ? Color::Hex(0x74c25a) : Color::Hex(0x68b551); });
   auto mat = MakeMaterial();
   auto& g = scene.CreateObject("Ground").AddComponent<MeshRenderer>(ground.Build(), mat);
   g.castShadows = ShadowCasting::Off;
@@ -136,7 +137,8 @@ void BM_RenderDemoFrame(benchmark::State& state) {
 }
 void BM_FiveHundredPropsFrame(benchmark::State& state) { FrameLoop(state, BuildProps); }
 void BM_RenderDemoFrameNoMsaa(benchmark::State& state) {
-  FrameLoop(state, [](Scene& s) { content::render_demo::Build(s, EnvironmentLook::Noon); }, false);
+  FrameLoop(
+      state, [](Scene& s) { content::render_demo::Build(s, EnvironmentLook::Noon); }, false);
 }
 void BM_FiveHundredPropsFrameNoMsaa(benchmark::State& state) { FrameLoop(state, BuildProps, false); }
 

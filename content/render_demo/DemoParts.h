@@ -19,9 +19,9 @@ class Spinner : public engine::Component {
 class SkidRibbon : public engine::Component {
  public:
   engine::MeshRef mesh;
-  float length = 14;       // m along +z
-  float width = 0.35f;     // m
-  float growSeconds = 4;   // time to full length
+  float length = 14;      // m along +z
+  float width = 0.35f;    // m
+  float growSeconds = 4;  // time to full length
   int maxEdges = 64;
   void OnFrame() override;
   int Edges() const { return edges_; }

@@ -78,7 +78,8 @@ Vector3 PillarShadowPoint(const Environment& env) {
 
 Vector2 ProjectToScreen(Vector3 world, Vector2 screen) {
   Quaternion rot = Quaternion::LookRotation(kCameraTarget - kCameraPosition, Vector3::Up());
-  Matrix4 vp = Matrix4::Perspective(kCameraFov, screen.x / screen.y, 0.3f, 400.0f) * Matrix4::View(kCameraPosition, rot);
+  Matrix4 vp = Matrix4::Perspective(kCameraFov, screen.x / screen.y, 0.3f, 400.0f) *
+               Matrix4::View(kCameraPosition, rot);
   Vector3 ndc = vp.MultiplyPoint(world);
   return {(ndc.x * 0.5f + 0.5f) * screen.x, (0.5f - ndc.y * 0.5f) * screen.y};
 }

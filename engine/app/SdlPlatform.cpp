@@ -29,8 +29,8 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : options_(std::move(option
   if (options_.hidden) flags |= SDL_WINDOW_HIDDEN;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             options_.width > 0 ? options_.width : 1280, options_.height > 0 ? options_.height : 720,
-                             flags);
+                             options_.width > 0 ? options_.width : 1280,
+                             options_.height > 0 ? options_.height : 720, flags);
   if (!window_) {
     error_ = std::string("cannot open a window: ") + SDL_GetError();
     return;
@@ -105,7 +105,8 @@ bool SdlPlatform::PumpEvents(World& world) {
         open = false;
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) SyncSize();
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+          SyncSize();
         break;
       case SDL_KEYDOWN:
         if (!e.key.repeat && (e.key.keysym.sym == SDLK_F11 ||

@@ -20,7 +20,7 @@ class GlRenderer;
 
 struct SdlPlatformOptions {
   std::string title = "Skidpan";
-  int width = 1280;   // window size in screen units (pixels on most desktops)
+  int width = 1280;  // window size in screen units (pixels on most desktops)
   int height = 720;
   bool fullscreen = false;
   bool vsync = true;

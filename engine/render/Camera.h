@@ -14,19 +14,19 @@ namespace engine {
 
 class Camera : public Component {
  public:
-  float fieldOfView = 60.0f;   // vertical, degrees
-  float nearClip = 0.3f;       // m
-  float farClip = 1000.0f;     // m
+  float fieldOfView = 60.0f;  // vertical, degrees
+  float nearClip = 0.3f;      // m
+  float farClip = 1000.0f;    // m
   bool orthographic = false;
   float orthographicSize = 10.0f;  // half the view's height, m
-  Rect viewport{0, 0, 1, 1};   // part of the screen or target, 0..1, origin top left
-  int depth = 0;               // lower draws first
-  RenderTextureRef target;     // none: the screen
-  bool drawSky = true;         // else clear to clearColor
+  Rect viewport{0, 0, 1, 1};       // part of the screen or target, 0..1, origin top left
+  int depth = 0;                   // lower draws first
+  RenderTextureRef target;         // none: the screen
+  bool drawSky = true;             // else clear to clearColor
   Color clearColor = Color::Black();
   bool drawParticles = true;
   bool drawShadows = true;
-  bool fog = true;             // off for a map seen from high above
+  bool fog = true;                     // off for a map seen from high above
   uint32_t cullingMask = 0xffffffffu;  // layers of objects it draws
 
   Matrix4 ViewMatrix() const;

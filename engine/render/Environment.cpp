@@ -63,10 +63,14 @@ Environment Environment::Look(EnvironmentLook look) {
 
 const char* EnvironmentLookName(EnvironmentLook look) {
   switch (look) {
-    case EnvironmentLook::Noon: return "noon";
-    case EnvironmentLook::Sunset: return "sunset";
-    case EnvironmentLook::Night: return "night";
-    case EnvironmentLook::Mist: return "mist";
+    case EnvironmentLook::Noon:
+      return "noon";
+    case EnvironmentLook::Sunset:
+      return "sunset";
+    case EnvironmentLook::Night:
+      return "night";
+    case EnvironmentLook::Mist:
+      return "mist";
   }
   return "noon";
 }

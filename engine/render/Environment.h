@@ -13,11 +13,12 @@ enum class EnvironmentLook { Noon, Sunset, Night, Mist };
 constexpr int kEnvironmentLookCount = 4;
 
 struct Environment {
-  Vector3 sunDirection{-0.6f, -0.65f, 0.3f};  // the way the light travels (towards the ground); normalised when used
+  Vector3 sunDirection{-0.6f, -0.65f,
+                       0.3f};  // the way the light travels (towards the ground); normalised when used
   Color sunColor = Color::Hex(0xfff4e0);
-  float sunIntensity = 0.85f;                 // multiplies sunColor
-  Color ambientSky = Color::Hex(0x9fc4e8);    // ambient from above
-  Color ambientGround = Color::Hex(0x6b6350); // ambient from below
+  float sunIntensity = 0.85f;                  // multiplies sunColor
+  Color ambientSky = Color::Hex(0x9fc4e8);     // ambient from above
+  Color ambientGround = Color::Hex(0x6b6350);  // ambient from below
   float ambientIntensity = 0.5f;
   float shadowStrength = 0.7f;   // 0: no darkening in shadow, 1: sunlight fully blocked
   float shadowDistance = 60.0f;  // m from the camera that shadows cover

@@ -129,8 +129,8 @@ GlRenderer::GlRenderer(GlRendererOptions options) : options_(options), state_(st
   glGenTextures(1, &s.shadowTex);
   glBindTexture(GL_TEXTURE_2D, s.shadowTex);
   int texSize = s.shadowSize > 0 ? s.shadowSize : 1;
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, texSize, texSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-               nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, texSize, texSize, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -151,7 +151,8 @@ GlRenderer::GlRenderer(GlRendererOptions options) : options_(options), state_(st
     return;
   }
   if (GLenum err = glGetError(); err != GL_NO_ERROR)
-    LogWarning("render", "GL reported error " + std::to_string(err) + " while setting up; drawing may be wrong");
+    LogWarning("render",
+               "GL reported error " + std::to_string(err) + " while setting up; drawing may be wrong");
   ok_ = true;
 }
 

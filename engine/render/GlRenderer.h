@@ -15,8 +15,8 @@ struct State;
 }
 
 struct GlRendererOptions {
-  int msaaSamples = 4;      // 0 or 1: no multisampling
-  int shadowMapSize = 2048; // texels per side; 0: no shadows
+  int msaaSamples = 4;       // 0 or 1: no multisampling
+  int shadowMapSize = 2048;  // texels per side; 0: no shadows
 };
 
 class GlRenderer final : public Renderer {

@@ -93,7 +93,8 @@ void Mesh::RecalculateBounds() {
 bool Mesh::IndicesValid() const {
   if (validState_ < 0) {
     size_t n = vertices_.size();
-    validState_ = std::all_of(triangles_.begin(), triangles_.end(), [n](uint32_t i) { return i < n; }) ? 1 : 0;
+    validState_ =
+        std::all_of(triangles_.begin(), triangles_.end(), [n](uint32_t i) { return i < n; }) ? 1 : 0;
   }
   return validState_ == 1;
 }

@@ -30,8 +30,10 @@ class MeshBuilder {
   void Grid(Vector2 size, int cells, F colorAt) {
     for (int j = 0; j < cells; ++j)
       for (int i = 0; i < cells; ++i) {
-        float x0 = -size.x / 2 + size.x * float(i) / float(cells), x1 = -size.x / 2 + size.x * float(i + 1) / float(cells);
-        float z0 = -size.y / 2 + size.y * float(j) / float(cells), z1 = -size.y / 2 + size.y * float(j + 1) / float(cells);
+        float x0 = -size.x / 2 + size.x * float(i) / float(cells),
+              x1 = -size.x / 2 + size.x * float(i + 1) / float(cells);
+        float z0 = -size.y / 2 + size.y * float(j) / float(cells),
+              z1 = -size.y / 2 + size.y * float(j + 1) / float(cells);
         Quad({x0, 0, z0}, {x1, 0, z0}, {x1, 0, z1}, {x0, 0, z1}, colorAt(i, j), Vector3::Up());
       }
   }
@@ -48,7 +50,8 @@ class MeshBuilder {
   std::vector<uint32_t> triangles_;
 };
 
-// One-call shapes centred on the origin (the box's, sphere's and rock's centre; the cylinder's and cone's base).
+// One-call shapes centred on the origin (the box's, sphere's and rock's centre; the cylinder's and cone's
+// base).
 namespace shapes {
 MeshRef Box(Vector3 size, Color color);
 MeshRef Plane(Vector2 size, Color color);

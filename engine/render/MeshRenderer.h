@@ -18,8 +18,8 @@ class MeshRenderer : public Component {
   MeshRenderer(MeshRef m, MaterialRef mat) : mesh(std::move(m)), material(std::move(mat)) {}
 
   MeshRef mesh;
-  MaterialRef material;           // none: plain white, lit
-  Color tint = Color::White();    // per renderer, multiplies the material colour
+  MaterialRef material;         // none: plain white, lit
+  Color tint = Color::White();  // per renderer, multiplies the material colour
   ShadowCasting castShadows = ShadowCasting::On;
   bool receiveShadows = true;
   bool visible = true;

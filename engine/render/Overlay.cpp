@@ -35,7 +35,8 @@ void Overlay::DrawTexture(const TextureRef& texture, const Rect& r, Color tint, 
   Draw(q);
 }
 
-void Overlay::DrawRenderTexture(const RenderTextureRef& texture, const Rect& r, Color tint, float cornerRadius) {
+void Overlay::DrawRenderTexture(const RenderTextureRef& texture, const Rect& r, Color tint,
+                                float cornerRadius) {
   OverlayQuad q;
   q.rect = r;
   q.color = tint;

@@ -44,14 +44,14 @@ struct OverlayQuad {
   float cornerRadius = 0;          // pixels; clamped to half the shorter side
   float borderWidth = 0;           // pixels, drawn inside the rect
   Color borderColor = Color::Black();
-  float rotationDeg = 0;           // clockwise on screen, about the rect's centre
+  float rotationDeg = 0;  // clockwise on screen, about the rect's centre
 };
 
 class Overlay {
  public:
   struct Command {
     OverlayQuad quad;
-    Rect clip;          // screen pixels; the whole screen when nothing was pushed
+    Rect clip;  // screen pixels; the whole screen when nothing was pushed
   };
 
   // The drawable's size in pixels this frame (high-DPI screens count real pixels).

@@ -31,10 +31,10 @@ struct ColorKey {
 };
 
 struct EmitterSettings {
-  float duration = 5.0f;      // s per cycle
-  bool looping = true;        // start a new cycle at the end of one; else stop emitting
-  bool playOnStart = true;    // emit from the start step
-  float rateOverTime = 10.0f; // particles per second while emitting
+  float duration = 5.0f;       // s per cycle
+  bool looping = true;         // start a new cycle at the end of one; else stop emitting
+  bool playOnStart = true;     // emit from the start step
+  float rateOverTime = 10.0f;  // particles per second while emitting
   std::vector<ParticleBurst> bursts;
 
   float lifetimeMin = 1.0f, lifetimeMax = 1.0f;  // s
@@ -42,21 +42,21 @@ struct EmitterSettings {
   float sizeMin = 0.5f, sizeMax = 0.5f;          // m, quad side
   Color startColorA = Color::White();            // each particle picks between A and B
   Color startColorB = Color::White();
-  std::vector<ColorKey> colorOverLife;  // multiplies the start colour; empty: constant
-  float sizeOverLifeStart = 1.0f;       // size multiplier at birth ...
-  float sizeOverLifeEnd = 1.0f;         // ... and at death, linear between
-  Vector3 gravity{0, 0, 0};             // m/s^2, world space
-  float drag = 0.0f;                    // 1/s: velocity lost per second, as a fraction
-  float spinMin = 0.0f, spinMax = 0.0f; // degrees per second about the view axis
+  std::vector<ColorKey> colorOverLife;   // multiplies the start colour; empty: constant
+  float sizeOverLifeStart = 1.0f;        // size multiplier at birth ...
+  float sizeOverLifeEnd = 1.0f;          // ... and at death, linear between
+  Vector3 gravity{0, 0, 0};              // m/s^2, world space
+  float drag = 0.0f;                     // 1/s: velocity lost per second, as a fraction
+  float spinMin = 0.0f, spinMax = 0.0f;  // degrees per second about the view axis
 
   EmitterShape shape = EmitterShape::Cone;
-  float coneAngle = 20.0f;   // degrees from the emitter's forward (+z)
-  float radius = 0.1f;       // m: births are spread over this radius
+  float coneAngle = 20.0f;  // degrees from the emitter's forward (+z)
+  float radius = 0.1f;      // m: births are spread over this radius
   SimulationSpace space = SimulationSpace::World;
-  int maxParticles = 200;    // live particles at most; births beyond it are skipped
+  int maxParticles = 200;  // live particles at most; births beyond it are skipped
 
   ParticleBlend blend = ParticleBlend::Alpha;
-  bool lit = true;           // shaded by sun and ambient (smoke); unlit glows (flames)
+  bool lit = true;  // shaded by sun and ambient (smoke); unlit glows (flames)
 };
 
 struct Particle {

@@ -22,7 +22,8 @@ bool WritePng(const std::string& path, const Bitmap& image, std::string& error) 
   img.format = PNG_FORMAT_RGBA;
   if (!png_image_write_to_file(&img, path.c_str(), 0, image.rgba.data(), 0, nullptr)) {
     error = std::string("cannot write ") + path + ": " + img.message +
-            (errno ? std::string(" (") + std::strerror(errno) + ")" : "") + "; check the folder exists and is writable";
+            (errno ? std::string(" (") + std::strerror(errno) + ")" : "") +
+            "; check the folder exists and is writable";
     png_image_free(&img);
     return false;
   }

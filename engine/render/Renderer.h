@@ -28,9 +28,9 @@ namespace engine {
 
 struct RenderStats {
   int cameras = 0;
-  int drawCalls = 0;        // all passes, overlay included
-  int meshesDrawn = 0;      // renderers that passed culling, summed over cameras
-  int meshesCulled = 0;     // renderers outside a camera's view, summed over cameras
+  int drawCalls = 0;     // all passes, overlay included
+  int meshesDrawn = 0;   // renderers that passed culling, summed over cameras
+  int meshesCulled = 0;  // renderers outside a camera's view, summed over cameras
   int particles = 0;
   int overlayQuads = 0;
   long triangles = 0;
@@ -52,7 +52,9 @@ class Renderer : public WorldSystem {
   TextureRef CreateTexture(int width, int height, const uint8_t* rgba) {
     return engine::CreateTexture(width, height, rgba);
   }
-  RenderTextureRef CreateRenderTexture(int width, int height) { return engine::CreateRenderTexture(width, height); }
+  RenderTextureRef CreateRenderTexture(int width, int height) {
+    return engine::CreateRenderTexture(width, height);
+  }
 
   // Drawable size in pixels (the window's; set by the platform).
   Vector2 ScreenSize() const { return screenSize_; }

@@ -39,6 +39,8 @@ TextureRef CreateTexture(int width, int height, const uint8_t* rgba, TextureFilt
 RenderTexture::RenderTexture(int width, int height)
     : width_(std::max(1, width)), height_(std::max(1, height)), id_(NextRenderResourceId()) {}
 
-RenderTextureRef CreateRenderTexture(int width, int height) { return std::make_shared<RenderTexture>(width, height); }
+RenderTextureRef CreateRenderTexture(int width, int height) {
+  return std::make_shared<RenderTexture>(width, height);
+}
 
 }  // namespace engine

@@ -47,7 +47,8 @@ class Texture {
 using TextureRef = std::shared_ptr<Texture>;
 
 // Creates a texture from RGBA8 pixels (rows top to bottom). Sizes below 1 become 1.
-TextureRef CreateTexture(int width, int height, const uint8_t* rgba, TextureFilter filter = TextureFilter::Linear);
+TextureRef CreateTexture(int width, int height, const uint8_t* rgba,
+                         TextureFilter filter = TextureFilter::Linear);
 
 // A picture a camera draws into (the minimap), shown by the overlay or a material.
 class RenderTexture {

@@ -50,7 +50,8 @@ void DrawParticles(State& s, const View& v, const Environment& env, RenderStats&
     if (!(v.cullingMask & (1u << (unsigned(e->Object().layer) & 31u)))) continue;
     ranges.push_back({e, Vector3::Dot(e->GetTransform().Position() - v.position, v.forward), 0, 0});
   }
-  std::sort(ranges.begin(), ranges.end(), [](const auto& a, const auto& b) { return a.distance > b.distance; });
+  std::sort(ranges.begin(), ranges.end(),
+            [](const auto& a, const auto& b) { return a.distance > b.distance; });
 
   s.stream.clear();
   for (auto& r : ranges) {
@@ -121,7 +122,10 @@ void DrawLines(State& s, const View& v, const DebugLines& lines, RenderStats& st
   UploadStream(s);
   s.line.Use();
   s.line.Set("uViewProj", v.viewProj);
-  if (lines.depthTest) glEnable(GL_DEPTH_TEST); else glDisable(GL_DEPTH_TEST);
+  if (lines.depthTest)
+    glEnable(GL_DEPTH_TEST);
+  else
+    glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

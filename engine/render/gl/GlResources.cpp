@@ -70,7 +70,8 @@ const GpuMesh* Resources::Mesh(const MeshRef& mesh) {
     g.version = mesh->Version();
     if (!mesh->IndicesValid()) {
       LogWarning("render", "mesh " + std::to_string(mesh->Id()) + " has a triangle index beyond its " +
-                               std::to_string(mesh->VertexCount()) + " vertices; it is not drawn until fixed");
+                               std::to_string(mesh->VertexCount()) +
+                               " vertices; it is not drawn until fixed");
       g.indexCount = 0;
       return nullptr;
     }
@@ -84,10 +85,18 @@ const GpuMesh* Resources::Mesh(const MeshRef& mesh) {
       Vector3 nn = i < n.size() ? n[i] : Vector3::Up();
       Color cc = i < c.size() ? c[i] : Color::White();
       Vector2 tt = i < uv.size() ? uv[i] : Vector2{};
-      o[0] = v[i].x; o[1] = v[i].y; o[2] = v[i].z;
-      o[3] = nn.x; o[4] = nn.y; o[5] = nn.z;
-      o[6] = cc.r; o[7] = cc.g; o[8] = cc.b; o[9] = cc.a;
-      o[10] = tt.x; o[11] = tt.y;
+      o[0] = v[i].x;
+      o[1] = v[i].y;
+      o[2] = v[i].z;
+      o[3] = nn.x;
+      o[4] = nn.y;
+      o[5] = nn.z;
+      o[6] = cc.r;
+      o[7] = cc.g;
+      o[8] = cc.b;
+      o[9] = cc.a;
+      o[10] = tt.x;
+      o[11] = tt.y;
     }
     GLenum usage = mesh->Dynamic() ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
     size_t vbytes = scratch_.size() * sizeof(float);
@@ -132,7 +141,8 @@ GLuint Resources::Texture(const TextureRef& texture) {
     const Bitmap& img = texture->Pixels();
     glBindTexture(GL_TEXTURE_2D, g.tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 img.rgba.data());
   }
   return g.tex;
 }
@@ -174,17 +184,26 @@ GLuint Resources::TargetColor(const RenderTextureRef& target) {
 
 void Resources::Prune() {
   for (auto it = meshes_.begin(); it != meshes_.end();) {
-    if (!it->second.source.expired()) { ++it; continue; }
+    if (!it->second.source.expired()) {
+      ++it;
+      continue;
+    }
     FreeMesh(it->second);
     it = meshes_.erase(it);
   }
   for (auto it = textures_.begin(); it != textures_.end();) {
-    if (!it->second.source.expired()) { ++it; continue; }
+    if (!it->second.source.expired()) {
+      ++it;
+      continue;
+    }
     glDeleteTextures(1, &it->second.tex);
     it = textures_.erase(it);
   }
   for (auto it = targets_.begin(); it != targets_.end();) {
-    if (!it->second.source.expired()) { ++it; continue; }
+    if (!it->second.source.expired()) {
+      ++it;
+      continue;
+    }
     FreeTarget(it->second);
     it = targets_.erase(it);
   }

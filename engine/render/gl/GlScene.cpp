@@ -12,7 +12,8 @@ void SetInstanceAttribs(GLuint instanceVbo, size_t first) {
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
   const GLsizei stride = kInstanceFloats * sizeof(float);
   auto at = [&](int f) { return (void*)((first * kInstanceFloats + size_t(f)) * sizeof(float)); };
-  for (unsigned c = 0; c < 4; ++c) glVertexAttribPointer(kModel0 + c, 4, GL_FLOAT, GL_FALSE, stride, at(int(c) * 4));
+  for (unsigned c = 0; c < 4; ++c)
+    glVertexAttribPointer(kModel0 + c, 4, GL_FLOAT, GL_FALSE, stride, at(int(c) * 4));
   glVertexAttribPointer(kNormalMat0, 4, GL_FLOAT, GL_FALSE, stride, at(16));
   glVertexAttribPointer(kNormalMat0 + 1, 3, GL_FLOAT, GL_FALSE, stride, at(20));
   glVertexAttribPointer(kNormalMat0 + 2, 3, GL_FLOAT, GL_FALSE, stride, at(24));
@@ -40,15 +41,28 @@ void FillNormalMatrix(const Matrix4& m, float out[9]) {
 
 void PutInstance(float* o, const DrawItem& it) {
   std::copy(it.model.m, it.model.m + 16, o);
-  o[16] = it.normal[0]; o[17] = it.normal[1]; o[18] = it.normal[2]; o[19] = it.receiveShadows ? 1.0f : 0.0f;
-  o[20] = it.normal[3]; o[21] = it.normal[4]; o[22] = it.normal[5]; o[23] = 0;
-  o[24] = it.normal[6]; o[25] = it.normal[7]; o[26] = it.normal[8]; o[27] = 0;
-  o[28] = it.tint.r; o[29] = it.tint.g; o[30] = it.tint.b; o[31] = it.tint.a;
+  o[16] = it.normal[0];
+  o[17] = it.normal[1];
+  o[18] = it.normal[2];
+  o[19] = it.receiveShadows ? 1.0f : 0.0f;
+  o[20] = it.normal[3];
+  o[21] = it.normal[4];
+  o[22] = it.normal[5];
+  o[23] = 0;
+  o[24] = it.normal[6];
+  o[25] = it.normal[7];
+  o[26] = it.normal[8];
+  o[27] = 0;
+  o[28] = it.tint.r;
+  o[29] = it.tint.g;
+  o[30] = it.tint.b;
+  o[31] = it.tint.a;
 }
 
 void UploadInstances(State& s) {
   glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(s.instances.size() * sizeof(float)), s.instances.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(s.instances.size() * sizeof(float)), s.instances.data(),
+               GL_STREAM_DRAW);
 }
 
 bool SameBatch(const DrawItem& a, const DrawItem& b) {
@@ -84,7 +98,8 @@ void GatherScene(State& s, Scene& scene) {
       if (e->ParticleCount() > 0) s.emitters.push_back(e);
     }
   }
-  std::stable_sort(s.cameras.begin(), s.cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  std::stable_sort(s.cameras.begin(), s.cameras.end(),
+                   [](Camera* a, Camera* b) { return a->depth < b->depth; });
 }
 
 void DrawShadowMap(State& s, const Environment& env, const View& cam, float distance, RenderStats& stats) {
@@ -122,7 +137,8 @@ void DrawShadowMap(State& s, const Environment& env, const View& cam, float dist
   float size = std::max(mx.x - mn.x, mx.y - mn.y);
   float texel = size / float(s.shadowSize);
   if (texel <= 0) return;
-  float cx = std::floor((mn.x + mx.x) * 0.5f / texel) * texel, cy = std::floor((mn.y + mx.y) * 0.5f / texel) * texel;
+  float cx = std::floor((mn.x + mx.x) * 0.5f / texel) * texel,
+        cy = std::floor((mn.y + mx.y) * 0.5f / texel) * texel;
   float half = size * 0.5f + texel;
   Matrix4 lightProj = Matrix4::Orthographic(cx - half, cx + half, cy - half, cy + half, 0.1f, -mn.z + 1.0f);
   s.lightViewProj = lightProj * lightView;
@@ -132,9 +148,11 @@ void DrawShadowMap(State& s, const Environment& env, const View& cam, float dist
   for (uint32_t i = 0; i < s.items.size(); ++i)
     if (s.items[i].castShadows && (s.items[i].layerBit & cam.cullingMask) && lf.Intersects(s.items[i].world))
       s.order.push_back(i);
-  std::sort(s.order.begin(), s.order.end(), [&](uint32_t a, uint32_t b) { return s.items[a].key < s.items[b].key; });
+  std::sort(s.order.begin(), s.order.end(),
+            [&](uint32_t a, uint32_t b) { return s.items[a].key < s.items[b].key; });
   s.instances.resize(s.order.size() * kInstanceFloats);
-  for (size_t k = 0; k < s.order.size(); ++k) PutInstance(&s.instances[k * kInstanceFloats], s.items[s.order[k]]);
+  for (size_t k = 0; k < s.order.size(); ++k)
+    PutInstance(&s.instances[k * kInstanceFloats], s.items[s.order[k]]);
   UploadInstances(s);
 
   glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFbo);
@@ -187,7 +205,8 @@ void DrawMeshes(State& s, const View& v, const Environment& env, RenderStats& st
     return x.key < y.key;
   });
   s.instances.resize(s.order.size() * kInstanceFloats);
-  for (size_t k = 0; k < s.order.size(); ++k) PutInstance(&s.instances[k * kInstanceFloats], s.items[s.order[k]]);
+  for (size_t k = 0; k < s.order.size(); ++k)
+    PutInstance(&s.instances[k * kInstanceFloats], s.items[s.order[k]]);
   UploadInstances(s);
 
   Program& p = s.mesh;
@@ -234,7 +253,10 @@ void DrawMeshes(State& s, const View& v, const Environment& env, RenderStats& st
         GLuint tex = m.renderTexture ? s.res.TargetColor(m.renderTexture) : s.res.Texture(m.texture);
         p.Set("uFlipV", m.renderTexture ? 1.0f : 0.0f);
         glBindTexture(GL_TEXTURE_2D, tex ? tex : s.res.White());
-        if (m.doubleSided) glDisable(GL_CULL_FACE); else glEnable(GL_CULL_FACE);
+        if (m.doubleSided)
+          glDisable(GL_CULL_FACE);
+        else
+          glEnable(GL_CULL_FACE);
         if (m.transparent) {
           glEnable(GL_BLEND);
           glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -5,8 +5,11 @@ namespace engine::gl {
 
 // Attribute slots shared by the mesh programs.
 enum Attrib : unsigned {
-  kPosition = 0, kNormal = 1, kColor = 2, kUV = 3,
-  kModel0 = 4,   // 4 columns: 4..7
+  kPosition = 0,
+  kNormal = 1,
+  kColor = 2,
+  kUV = 3,
+  kModel0 = 4,      // 4 columns: 4..7
   kNormalMat0 = 8,  // 3 columns: 8..10
   kTint = 11,
 };

@@ -22,7 +22,7 @@ struct DrawItem {
   float normal[9];  // inverse transpose of the model's 3x3, column-major
   Bounds world;
   Color tint;
-  uint64_t key;     // mesh and material: equal keys draw as one instanced call
+  uint64_t key;  // mesh and material: equal keys draw as one instanced call
   uint32_t layerBit;
   bool castShadows;
   bool receiveShadows;
@@ -87,7 +87,8 @@ struct State {
 
 // GlScene.cpp
 void GatherScene(State& s, Scene& scene);
-void DrawShadowMap(State& s, const Environment& env, const View& camera, float shadowDistance, RenderStats& stats);
+void DrawShadowMap(State& s, const Environment& env, const View& camera, float shadowDistance,
+                   RenderStats& stats);
 void DrawMeshes(State& s, const View& v, const Environment& env, RenderStats& stats);
 // GlEffects.cpp
 void DrawSky(State& s, const View& v, const Environment& env);

@@ -30,8 +30,8 @@ std::filesystem::path TempDir() {
 int RunGame(const std::string& args, std::string* output = nullptr) {
   auto dir = TempDir();
   std::string log = (dir / "log.txt").string();
-  std::string cmd = std::string(SKIDPAN_BINARY_DIR) + "/apps/skidpan/skidpan --data-dir " + (dir / "data").string() +
-                    " " + args + " > " + log + " 2>&1";
+  std::string cmd = std::string(SKIDPAN_BINARY_DIR) + "/apps/skidpan/skidpan --data-dir " +
+                    (dir / "data").string() + " " + args + " > " + log + " 2>&1";
   int status = std::system(cmd.c_str());
   if (output) {
     FILE* f = std::fopen(log.c_str(), "r");

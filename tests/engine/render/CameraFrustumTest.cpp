@@ -27,8 +27,11 @@ TEST_F(CameraFixture, ScreenPointsKeepLeftRightAndUpDown) {
     Vector3 world;
     int side;  // -1 left/top half, +1 right/bottom half, 0 centre
     bool horizontal;
-  } cases[] = {{{0, 0, 10}, 0, true}, {{3, 0, 10}, +1, true}, {{-3, 0, 10}, -1, true},
-               {{0, 3, 10}, -1, false}, {{0, -3, 10}, +1, false}};
+  } cases[] = {{{0, 0, 10}, 0, true},
+               {{3, 0, 10}, +1, true},
+               {{-3, 0, 10}, -1, true},
+               {{0, 3, 10}, -1, false},
+               {{0, -3, 10}, +1, false}};
   for (auto& c : cases) {
     Vector3 p = cam->WorldToScreenPoint(c.world, screen);
     float v = c.horizontal ? p.x - 400 : p.y - 300;
@@ -63,13 +66,13 @@ TEST_F(CameraFixture, FrustumCullsBoxesOutsideTheView) {
     Bounds box;
     bool inside;
   } cases[] = {
-      {{{0, 0, 10}, {1, 1, 1}}, true},      // ahead
-      {{{0, 0, -10}, {1, 1, 1}}, false},    // behind
-      {{{0, 0, 150}, {1, 1, 1}}, false},    // beyond the far clip
+      {{{0, 0, 10}, {1, 1, 1}}, true},              // ahead
+      {{{0, 0, -10}, {1, 1, 1}}, false},            // behind
+      {{{0, 0, 150}, {1, 1, 1}}, false},            // beyond the far clip
       {{{0, 0, 0.1f}, {0.1f, 0.1f, 0.1f}}, false},  // nearer than the near clip
-      {{{30, 0, 10}, {1, 1, 1}}, false},    // far to the right
-      {{{30, 0, 10}, {25, 1, 1}}, true},    // big enough to reach into the view
-      {{{0, 0, 100.5f}, {0, 0, 1}}, true},  // across the far plane
+      {{{30, 0, 10}, {1, 1, 1}}, false},            // far to the right
+      {{{30, 0, 10}, {25, 1, 1}}, true},            // big enough to reach into the view
+      {{{0, 0, 100.5f}, {0, 0, 1}}, true},          // across the far plane
   };
   for (auto& c : cases) EXPECT_EQ(f.Intersects(c.box), c.inside) << c.box.center.x << "," << c.box.center.z;
   EXPECT_TRUE(f.Contains({0, 0, 50}));

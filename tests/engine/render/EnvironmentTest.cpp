@@ -9,7 +9,7 @@ TEST(Environment, LooksParseByNameOrNumber) {
     const char* text;
     bool ok;
     EnvironmentLook look;
-  } cases[] = {{"noon", true, EnvironmentLook::Noon}, {"sunset", true, EnvironmentLook::Sunset},
+  } cases[] = {{"noon", true, EnvironmentLook::Noon},   {"sunset", true, EnvironmentLook::Sunset},
                {"night", true, EnvironmentLook::Night}, {"mist", true, EnvironmentLook::Mist},
                {"2", true, EnvironmentLook::Night},     {"dawn", false, EnvironmentLook::Noon},
                {"", false, EnvironmentLook::Noon},      {"4", false, EnvironmentLook::Noon}};

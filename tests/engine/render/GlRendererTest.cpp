@@ -94,7 +94,8 @@ class GlRendererTest : public ::testing::Test {
   // uv (0, 0) at its top left.
   static MeshRef FacingQuad(float w, float h, Color c = Color::White()) {
     MeshBuilder b;
-    b.Quad({-w / 2, h / 2, 0}, {w / 2, h / 2, 0}, {w / 2, -h / 2, 0}, {-w / 2, -h / 2, 0}, c, Vector3::Back());
+    b.Quad({-w / 2, h / 2, 0}, {w / 2, h / 2, 0}, {w / 2, -h / 2, 0}, {-w / 2, -h / 2, 0}, c,
+           Vector3::Back());
     return b.Build();
   }
 };
@@ -128,7 +129,8 @@ TEST_F(GlRendererTest, DynamicMeshRebuiltWithMoreVerticesDraws) {
   ExpectColor(At(120, 60), kSky);
   EXPECT_EQ(mesh->VertexCount(), 4u);
 
-  b.Quad({0, -1, 0}, {2, -1, 0}, {2, 1, 0}, {0, 1, 0}, Color::White(), Vector3::Back());  // and the right half
+  b.Quad({0, -1, 0}, {2, -1, 0}, {2, 1, 0}, {0, 1, 0}, Color::White(),
+         Vector3::Back());  // and the right half
   b.BuildInto(*mesh);
   EXPECT_EQ(mesh->VertexCount(), 8u);
   Draw();
@@ -154,8 +156,8 @@ TEST_F(GlRendererTest, BrokenMeshDrawsNothingAndDoesNotStopTheOthers) {
 }
 
 TEST_F(GlRendererTest, TextureRowsRunTopToBottom) {
-  const uint8_t px[16] = {255, 0, 0, 255, 0, 255, 0, 255,     // top row: red, green
-                          0, 0, 255, 255, 255, 255, 255, 255};  // bottom row: blue, white
+  const uint8_t px[16] = {255, 0, 0,   255, 0,   255, 0,   255,   // top row: red, green
+                          0,   0, 255, 255, 255, 255, 255, 255};  // bottom row: blue, white
   auto mat = Unlit(Color::White());
   mat->texture = CreateTexture(2, 2, px, TextureFilter::Nearest);
   mat->vertexColors = false;
@@ -179,7 +181,8 @@ TEST_F(GlRendererTest, ShadowDarkensTheGroundUnderABox) {
   Add(shapes::Box({2, 0.5f, 2}, Color::White()), MakeMaterial(Color::Red()), {0, 2, 2});
   Draw();
   Vector2 screen{160, 120};
-  Vector3 under = camera->WorldToScreenPoint({-0.8f, 0, 1.2f}, screen);  // in the shadow, beside the box's outline
+  Vector3 under =
+      camera->WorldToScreenPoint({-0.8f, 0, 1.2f}, screen);  // in the shadow, beside the box's outline
   Vector3 open = camera->WorldToScreenPoint({-4, 0, 2}, screen);
   Rgb shade = At(int(under.x), int(under.y)), lit = At(int(open.x), int(open.y));
   EXPECT_LT(shade.Luma() * 10, lit.Luma() * 7) << "shadow " << shade.Luma() << " lit " << lit.Luma();

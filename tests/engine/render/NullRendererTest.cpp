@@ -48,7 +48,7 @@ TEST(DebugLines, LastTheirTime) {
   World w;
   NullRenderer r;
   w.AddSystem(&r);
-  r.Debug().AddLine({}, {1, 0, 0});               // one frame
+  r.Debug().AddLine({}, {1, 0, 0});                            // one frame
   r.Debug().AddBox({}, {1, 1, 1}, {}, Color::Green(), 0.05f);  // twelve edges, a few frames
   EXPECT_EQ(r.Debug().Lines().size(), 13u);
   w.Tick(1.0f / 60);

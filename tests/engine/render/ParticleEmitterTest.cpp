@@ -40,7 +40,8 @@ TEST(ParticleEmitter, LiveCountFollowsRateAndLifetime) {
     World w;
     auto& e = MakeEmitter(w, Steady(c.rate, c.lifetime, c.cap));
     Advance(w, 4);
-    EXPECT_NEAR(e.ParticleCount(), c.expected, 1) << c.rate << " per s, " << c.lifetime << " s, cap " << c.cap;
+    EXPECT_NEAR(e.ParticleCount(), c.expected, 1)
+        << c.rate << " per s, " << c.lifetime << " s, cap " << c.cap;
     EXPECT_LE(e.ParticleCount(), c.cap);
   }
 }
@@ -134,8 +135,8 @@ TEST(ParticleEmitter, GravityAndSpeedMoveParticles) {
   e.Emit(1);
   for (int i = 0; i < 60; ++i) e.Simulate(kFrame);
   const Particle& p = e.Particles()[0];
-  EXPECT_NEAR(p.position.z, 2, 1e-3);           // 2 m/s forward for 1 s
-  EXPECT_NEAR(p.position.y, -5, 0.1f);          // half g t^2
+  EXPECT_NEAR(p.position.z, 2, 1e-3);   // 2 m/s forward for 1 s
+  EXPECT_NEAR(p.position.y, -5, 0.1f);  // half g t^2
   EXPECT_NEAR(p.velocity.y, -10, 1e-3);
 }
 

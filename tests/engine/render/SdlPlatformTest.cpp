@@ -42,7 +42,9 @@ TEST_F(SdlPlatformTest, FullscreenKeysToggle) {
     SDL_Keycode key;
     Uint16 mod;
     bool toggles;
-  } cases[] = {{SDLK_F11, KMOD_NONE, true}, {SDLK_RETURN, KMOD_LALT, true}, {SDLK_RETURN, KMOD_NONE, false},
+  } cases[] = {{SDLK_F11, KMOD_NONE, true},
+               {SDLK_RETURN, KMOD_LALT, true},
+               {SDLK_RETURN, KMOD_NONE, false},
                {SDLK_a, KMOD_LALT, false}};
   for (auto& c : cases) {
     bool before = window->Fullscreen();
@@ -90,7 +92,8 @@ TEST_F(SdlPlatformTest, ScreenshotsSayWhyTheyFail) {
   window->Present();
   EXPECT_FALSE(window->SaveScreenshot("/nonexistent-folder/shot.png", error));
   EXPECT_NE(error.find("/nonexistent-folder/shot.png"), std::string::npos);
-  auto path = std::filesystem::temp_directory_path() / ("skidpan_shot_" + std::to_string(::getpid()) + ".png");
+  auto path =
+      std::filesystem::temp_directory_path() / ("skidpan_shot_" + std::to_string(::getpid()) + ".png");
   ASSERT_TRUE(window->SaveScreenshot(path.string(), error)) << error;
   Bitmap img;
   ASSERT_TRUE(ReadPng(path.string(), img, error)) << error;

@@ -16,7 +16,8 @@ namespace testing_display {
 
 inline bool SocketFor(const char* display) {
   if (!display || display[0] != ':') return false;
-  std::string path = "/tmp/.X11-unix/X" + std::string(display + 1).substr(0, std::string(display + 1).find('.'));
+  std::string path =
+      "/tmp/.X11-unix/X" + std::string(display + 1).substr(0, std::string(display + 1).find('.'));
   struct stat st;
   return stat(path.c_str(), &st) == 0;
 }
