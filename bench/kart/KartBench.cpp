@@ -5,11 +5,13 @@
 // state (operator new and Bullet's allocator both counted), which must be 0.
 //
 // BM_FourKartsStep runs whole World frames of one physics step (the karts'
-// steps and the physics world step); BM_FourBodiesNoKartLogic runs the same
-// scene with the kart components switched off, so the difference is the
-// karts' own cost.
+// steps and the physics world step); its counter kart_logic_us_per_kart is
+// the time of the karts' own steps alone (from a mark before the first kart's
+// step to a system that runs just before the physics world step), per kart.
+// BM_FourBodiesNoKartLogic runs the same scene with the kart components off.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -32,7 +34,25 @@ constexpr int kWarmupSteps = 1500;
 
 float Height(float x, float z) { return 0.3f * std::sin(x * 0.07f) * std::cos(z * 0.05f); }
 
+using Clock = std::chrono::steady_clock;
+
+// Marks the start of the components' physics steps (it is created first).
+struct StepStart : engine::Component {
+  Clock::time_point* at = nullptr;
+  void OnPhysicsStep() override { *at = Clock::now(); }
+};
+// Runs after every component's physics step, before the physics world's step.
+struct StepEnd : engine::WorldSystem {
+  Clock::time_point* start = nullptr;
+  double seconds = 0;
+  void PhysicsStep(engine::World&, float) override {
+    seconds += std::chrono::duration<double>(Clock::now() - *start).count();
+  }
+};
+
 struct Track {
+  Clock::time_point stepStart;
+  StepEnd stepEnd;
   engine::PhysicsWorld physics;
   engine::World world{11};
   std::vector<Skidpan::Kart*> karts;
@@ -40,8 +60,11 @@ struct Track {
 
   explicit Track(bool kartLogic) {
     world.time.fixedDeltaTime = kDt;
+    stepEnd.start = &stepStart;
+    world.AddSystem(&stepEnd);
     world.AddSystem(&physics);
     engine::Scene& scene = world.CurrentScene();
+    scene.CreateObject("stepStart").AddComponent<StepStart>().at = &stepStart;
     std::vector<Vector3> v;
     std::vector<uint32_t> idx;
     for (int z = 0; z <= kCells; ++z)
@@ -78,7 +101,10 @@ struct Track {
         for (auto& w : k->wheels) w->SetEnabled(false);
     }
   }
-  ~Track() { world.RemoveSystem(&physics); }
+  ~Track() {
+    world.RemoveSystem(&physics);
+    world.RemoveSystem(&stepEnd);
+  }
 
   // The controls an input source would set this frame, then one frame of one physics step.
   void Step() {
@@ -100,6 +126,7 @@ void Run(benchmark::State& state, bool kartLogic) {
   Track track(kartLogic);
   for (int i = 0; i < kWarmupSteps; ++i) track.Step();
   AllocCount::count = 0;
+  track.stepEnd.seconds = 0;
   uint64_t steps = 0;
   AllocCount::enabled = true;
   for (auto _ : state) {
@@ -110,6 +137,7 @@ void Run(benchmark::State& state, bool kartLogic) {
   state.counters["allocs_per_step"] = double(AllocCount::count) / double(steps ? steps : 1);
   state.counters["us_per_kart_step"] =
       benchmark::Counter(double(steps) * kKarts, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["kart_logic_us_per_kart"] = track.stepEnd.seconds * 1e6 / double(steps ? steps : 1) / kKarts;
   float grounded = 0;
   for (auto* k : track.karts) grounded += k->grounded ? 1.0f : 0.0f;
   state.counters["karts_grounded"] = grounded;
