@@ -3,6 +3,8 @@
 // step. Once through engine/physics (with the World's frame around it), once
 // written against Bullet directly. Counters: heap allocations per step in
 // steady state (Bullet's allocator hooks and operator new both counted).
+// The 20 rays are also timed alone, where the layer's share is easiest to see.
+// Run with --benchmark_enable_random_interleaving=true on a busy machine.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
@@ -198,5 +200,78 @@ void BM_BulletDirectStep(benchmark::State& state) {
   world.removeCollisionObject(&groundObj);
 }
 BENCHMARK(BM_BulletDirectStep)->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------- the 20 rays alone
+
+void BM_EngineRays20(benchmark::State& state) {
+  PhysicsWorld physics;
+  World world;
+  world.AddSystem(&physics);
+  std::vector<Vector3> v;
+  std::vector<uint32_t> idx;
+  BuildGround(v, idx);
+  world.CreateObject("ground").AddComponent<MeshCollider>().SetMesh(std::move(v), std::move(idx));
+  world.Flush();
+  RaycastHit hits[2];
+  int grounded = 0;
+  physics.Raycast({50, 5, 50}, Vector3::Down(), 10.0f, hits, 2);  // Bullet's ray stack grows once
+  bench::AllocCounter::count = 0;
+  bench::AllocCounter::enabled = true;
+  for (auto _ : state) {
+    grounded = 0;
+    for (int i = 0; i < kBodies; ++i)
+      for (const Vector3& off : kWheelOffsets)
+        grounded += physics.Raycast(StartOf(i) + off, Vector3::Down(), 2.0f, hits, 2) > 0;
+    benchmark::DoNotOptimize(grounded);
+  }
+  bench::AllocCounter::enabled = false;
+  state.counters["allocs_per_step"] = benchmark::Counter(double(bench::AllocCounter::count) / double(state.iterations()));
+  state.counters["rays_grounded"] = grounded;
+  world.RemoveSystem(&physics);
+}
+BENCHMARK(BM_EngineRays20)->Unit(benchmark::kMicrosecond);
+
+void BM_BulletRays20(benchmark::State& state) {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher(&config);
+  btDbvtBroadphase broadphase;
+  btCollisionWorld world(&dispatcher, &broadphase, &config);
+  std::vector<Vector3> v;
+  std::vector<uint32_t> idx;
+  BuildGround(v, idx);
+  std::vector<float> verts;
+  for (const Vector3& p : v) verts.insert(verts.end(), {p.x, p.y, p.z});
+  std::vector<int> tris(idx.begin(), idx.end());
+  btTriangleIndexVertexArray mesh(int(tris.size() / 3), tris.data(), 3 * sizeof(int), int(v.size()), verts.data(),
+                                  3 * sizeof(float));
+  btBvhTriangleMeshShape groundShape(&mesh, true, true);
+  btCollisionObject groundObj;
+  groundObj.setCollisionShape(&groundShape);
+  world.addCollisionObject(&groundObj);
+  int grounded = 0;
+  {
+    btCollisionWorld::ClosestRayResultCallback warm(btVector3(50, 5, 50), btVector3(50, -5, 50));
+    world.rayTest(btVector3(50, 5, 50), btVector3(50, -5, 50), warm);  // Bullet's ray stack grows once
+  }
+  bench::AllocCounter::count = 0;
+  bench::AllocCounter::enabled = true;
+  for (auto _ : state) {
+    grounded = 0;
+    for (int i = 0; i < kBodies; ++i)
+      for (const Vector3& off : kWheelOffsets) {
+        Vector3 f = StartOf(i) + off;
+        btVector3 from(f.x, f.y, f.z), to(f.x, f.y - 2.0f, f.z);
+        btCollisionWorld::ClosestRayResultCallback cb(from, to);
+        world.rayTest(from, to, cb);
+        grounded += cb.hasHit();
+      }
+    benchmark::DoNotOptimize(grounded);
+  }
+  bench::AllocCounter::enabled = false;
+  state.counters["allocs_per_step"] = benchmark::Counter(double(bench::AllocCounter::count) / double(state.iterations()));
+  state.counters["rays_grounded"] = grounded;
+  world.removeCollisionObject(&groundObj);
+}
+BENCHMARK(BM_BulletRays20)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
