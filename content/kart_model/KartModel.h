@@ -1,0 +1,47 @@
+#pragma once
+// content/kart_model: the game's kart as low-poly meshes with vertex colours:
+// the body (chassis, bodywork, seat, steering wheel, engine, bumpers), the
+// driver with a helmet, and four wheels as separate meshes so each can spin.
+//
+// Frame of the body and driver: x right, y up, z forward, origin at the centre
+// of the wheelbase at axle height; the ground is at y = -wheelRadius.
+// Frame of a wheel: centred on its hub with the axle along local z, which is
+// how a kart wheel's visual model is posed (forward = axle).
+//
+// Depends on engine/render (meshes, colours, the flat-shaded mesh builder).
+// Makes no scene objects and knows no physics.
+#include <array>
+
+#include "engine/core/Math.h"
+#include "engine/render/Color.h"
+#include "engine/render/Mesh.h"
+
+namespace content {
+
+struct KartModelColors {
+  engine::Color body = engine::Color::Hex(0xe8322b);     // bodywork
+  engine::Color accent = engine::Color::Hex(0xffd23f);   // stripes, number plate border
+  engine::Color chassis = engine::Color::Hex(0x2b2d33);  // frame, bumpers, floor
+  engine::Color seat = engine::Color::Hex(0x1d1f24);
+  engine::Color suit = engine::Color::Hex(0x2f6fd6);     // driver
+  engine::Color helmet = engine::Color::Hex(0xf7f7f2);
+  engine::Color visor = engine::Color::Hex(0x20314f);
+  engine::Color tyre = engine::Color::Hex(0x1b1b1d);
+  engine::Color rim = engine::Color::Hex(0xc9ccd2);
+};
+
+struct KartModel {
+  enum Wheel { FrontLeft = 0, FrontRight = 1, RearLeft = 2, RearRight = 3 };
+
+  engine::MeshRef body;
+  engine::MeshRef driver;
+  std::array<engine::MeshRef, 4> wheels;          // FrontLeft, FrontRight, RearLeft, RearRight
+  std::array<engine::Vector3, 4> wheelPositions;  // hub centres in the body frame
+  float frontRadius = 0.3f, rearRadius = 0.3f;   // metres
+  float frontWidth = 0.22f, rearWidth = 0.28f;   // metres
+};
+
+// Wheel hubs at (+-0.65, 0, +-0.9), radius 0.3: the default kart's wheel layout.
+KartModel BuildKartModel(const KartModelColors& colors = {});
+
+}  // namespace content
