@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "kart/GroundSurface.h"
+#include "kart/TransformRef.h"
 
 namespace engine {
 class Transform;
@@ -24,7 +25,7 @@ class KartWheel : public engine::Component {
   float width = 1;                  // m
   float steerAmount = 0;            // how far the model turns with the kart's visual steer
   bool driven = false;              // spins and slides during a burnout
-  engine::Transform* visualWheel = nullptr;  // the posed model, optional
+  TransformRef visualWheel;         // the posed model, optional
   bool grounded = false;            // written by ground detection
   float rotationRate = 0;           // degrees per second, signed by side
   float burnoutRotateSpeed = 1000;  // degrees per second
@@ -32,7 +33,7 @@ class KartWheel : public engine::Component {
   int flippedSideFactor = 1;        // -1 on the kart's left
   engine::Vector3 contactNormal{};  // world
   float contactDistance = 0;
-  engine::Transform* contactTr = nullptr;
+  TransformRef contactTr;           // what the ground ray hit (reads null once destroyed)
   GroundSurfacePresetRef surfaceProps;  // surface under the wheel, possibly none
   float surfaceFriction = 1;
   float surfaceSpeed = 1;
