@@ -19,8 +19,11 @@
 //      contact of this step (the pointer stays valid until the end of the
 //      frame; check IsDestroyed()). A collider switched off or destroyed ends
 //      its pairs without End/Exit steps.
-// Contacts need at least one non-kinematic body in the pair; trigger overlaps
-// need at least one body of any kind. Colliders of the same body never pair.
+// Pairs are per collider: a body of two colliders entering a volume reports
+// two enters. Contacts need at least one non-kinematic body in the pair;
+// trigger overlaps need at least one body of any kind. Colliders of the same
+// body never pair. A solid pair touches while a contact point is within
+// contactOffset or the solver pushed on it this step.
 //
 // No allocation in steady state: buffers grow only when a scene needs more
 // than ever before.

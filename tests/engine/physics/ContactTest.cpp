@@ -184,6 +184,42 @@ TEST_F(PhysicsContacts, TriggerReportsEnterStayExitToBothSidesAndPushesNothing) 
   EXPECT_EQ(ballSeq[2], "ball:exit:zone");
 }
 
+class PhysicsTriggerShapes : public PhysicsTestWorld, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PhysicsTriggerShapes, BodyDeepInsideAVolumeStaysInsideUntilItLeaves) {
+  // A checkpoint-sized volume; the body spends many steps wholly inside it.
+  std::vector<std::string> lines;
+  BoxCollider& zone = StaticBox("zone", {0, 0, 0}, {12, 6, 6});
+  zone.isTrigger = true;
+  zone.Object().AddComponent<EventLog>().lines = &lines;
+  SceneObject& body = Object("body", {-9, 0, 0});
+  auto& rb = body.AddComponent<Rigidbody>();
+  rb.useGravity = false;
+  rb.FreezeRotation(true, true, true);
+  switch (GetParam()) {
+    case 0: body.AddComponent<SphereCollider>(); break;
+    case 1: body.AddComponent<BoxCollider>().size = {1, 0.5f, 2}; break;
+    case 2: body.AddComponent<CapsuleCollider>().direction = 2; break;
+    default: {  // two parts
+      body.AddComponent<BoxCollider>().size = {1, 0.5f, 1};
+      Object("nose", {0, 0, 1}, &body.GetTransform()).AddComponent<BoxCollider>().size = {1, 0.5f, 1};
+    }
+  }
+  rb.SetVelocity({6, 0, 0});
+  Simulate(3.0f);
+  // Each collider is its own pair: follow the one on the body's object.
+  std::vector<std::string> mine;
+  for (const auto& l : lines)
+    if (l.size() > 5 && l.compare(l.size() - 5, 5, ":body") == 0) mine.push_back(l);
+  auto seq = Runs(mine);
+  ASSERT_EQ(seq.size(), 3u) << ::testing::PrintToString(seq);
+  EXPECT_EQ(seq[0], "zone:enter:body");
+  EXPECT_EQ(seq[1].rfind("zone:stay:body x", 0), 0u);
+  EXPECT_EQ(seq[2], "zone:exit:body");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, PhysicsTriggerShapes, ::testing::Values(0, 1, 2, 3));
+
 TEST_F(PhysicsContacts, StepsReachTheBodysObjectForAChildCollider) {
   std::vector<std::string> lines;
   StaticBox("ground", {0, -0.5f, 0}, {10, 1, 10});
