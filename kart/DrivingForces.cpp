@@ -61,9 +61,9 @@ void Kart::AlignToGround(float dt) {
 
 void Kart::UpdateBurnoutAndTargetSpeed() {
   burnout = drv::NextBurnout(burnout, grounded, localVel.z, burnoutSpeedLimit, accelInput, brakeInput);
-  stepTargetSpeed = burnout ? burnoutSpeed
-                            : drv::TargetSpeed(maxGroundSpeed, targetInput, stepTopSpeed, stepBoostFactor,
-                                               boostSpeedAdd);
+  stepTargetSpeed =
+      burnout ? burnoutSpeed
+              : drv::TargetSpeed(maxGroundSpeed, targetInput, stepTopSpeed, stepBoostFactor, boostSpeedAdd);
 }
 
 void Kart::UpdateTurnCommand(float dt) {
@@ -111,8 +111,8 @@ void Kart::ApplyLateralGrip() {
 void Kart::ApplyContactForces(bool wasGrounded, float dt) {
   const float lvy = localVel.y;
   if (grounded) {
-    const float spring = drv::Spring(lvy, compression, jumpTime, springForce, springDampening, springDampVelMin,
-                                     springDampVelMax, compressionSpringFactor);
+    const float spring = drv::Spring(lvy, compression, jumpTime, springForce, springDampening,
+                                     springDampVelMin, springDampVelMax, compressionSpringFactor);
     AddAcceleration(groundNormal * spring);
     if (jumpTime == 0) {
       ApplyLandingBoost();
@@ -146,7 +146,8 @@ void Kart::ApplyDriveForce(float friction, bool withAutoStop) {
   const float lvz = localVel.z;
   const drv::DriveGains g = drv::Gains(T, lvz, targetInput, acceleration, stepBoostFactor, boostAccelAdd,
                                        brakeForce, coastingFriction);
-  const float slope = drv::SlopeGain(slopeFriction, Vector3::Dot(forwardDir * math::Sign(T), currentGravityDir));
+  const float slope =
+      drv::SlopeGain(slopeFriction, Vector3::Dot(forwardDir * math::Sign(T), currentGravityDir));
   AddAcceleration(forwardDir * drv::DriveAcceleration(T, lvz, g, friction, slope));
 
   if (withAutoStop && std::fabs(targetInput) < 0.001f && velMag < autoStopSpeed &&
@@ -164,7 +165,8 @@ void Kart::ApplyAirForces(float dt) {
 }
 
 void Kart::CapFallSpeed() {
-  if (!grounded && localVel.y < -maxFallSpeed) AddAcceleration(currentGravityDir * (-maxFallSpeed - localVel.y));
+  if (!grounded && localVel.y < -maxFallSpeed)
+    AddAcceleration(currentGravityDir * (-maxFallSpeed - localVel.y));
 }
 
 }  // namespace Skidpan

@@ -34,7 +34,8 @@ inline float SteerLimit(float lvz, float maxSteer, float minSteer, float steerSp
   return m::Lerp(maxSteer, minSteer, std::fabs(lvz) / std::max(steerSpeedLimit, 0.01f));
 }
 inline float BrakeSteerBoost(float targetInput, float lvz, float brakeSteerIncrease) {
-  return (m::Sign(targetInput) != m::Sign(lvz) && std::fabs(targetInput) > 0.001f) ? 1 + brakeSteerIncrease : 1.0f;
+  return (m::Sign(targetInput) != m::Sign(lvz) && std::fabs(targetInput) > 0.001f) ? 1 + brakeSteerIncrease
+                                                                                   : 1.0f;
 }
 inline float DriftAngle(float steerInput, int driftDir, float minDriftAngle, float maxDriftAngle) {
   return m::Lerp(minDriftAngle, maxDriftAngle, std::fabs((steerInput + float(driftDir)) * 0.5f));
@@ -60,7 +61,8 @@ inline float Spring(float lvy, float compression, float jumpTime, float springFo
 }
 inline float GroundStick(float compression, float groundStickForce, float groundStickCompression,
                          float normalDotGravity) {
-  return groundStickForce * m::Clamp(compression - groundStickCompression, 0, 1) * m::Clamp(normalDotGravity, 0, 1);
+  return groundStickForce * m::Clamp(compression - groundStickCompression, 0, 1) *
+         m::Clamp(normalDotGravity, 0, 1);
 }
 
 struct DriveGains {
@@ -73,8 +75,11 @@ inline DriveGains Gains(float T, float lvz, float targetInput, float acceleratio
                            ? acceleration + boostFactor * boostAccelAdd
                            : 1.0f;
   g.brakeGain = m::Sign(targetInput) == m::Sign(lvz) ? 1.0f : brakeForce;
-  if (targetInput != 0) g.coastGain = 1;
-  else g.coastGain = (std::fabs(lvz) > std::fabs(T) && m::StrictSign(T) == m::StrictSign(lvz)) ? 1.0f : coastingFriction;
+  if (targetInput != 0)
+    g.coastGain = 1;
+  else
+    g.coastGain =
+        (std::fabs(lvz) > std::fabs(T) && m::StrictSign(T) == m::StrictSign(lvz)) ? 1.0f : coastingFriction;
   return g;
 }
 // slopeFriction + 1 - dot(forward x sign(T), gravity up), clamped to 0..1.

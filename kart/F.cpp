@@ -9,7 +9,9 @@ namespace Skidpan {
 
 bool F::IsWall(const engine::SceneObject& obj) { return Is<Wall>(obj); }
 bool F::IsKart(const engine::SceneObject& obj) { return Is<Kart>(obj); }
-bool F::IsSpawnedProjectileItem(const engine::SceneObject& obj) { return Is<SpawnedProjectileItemMarker>(obj); }
+bool F::IsSpawnedProjectileItem(const engine::SceneObject& obj) {
+  return Is<SpawnedProjectileItemMarker>(obj);
+}
 
 float F::MaxAbs(std::span<const float> nums) {
   float best = 0.0f;

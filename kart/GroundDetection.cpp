@@ -80,7 +80,8 @@ void Kart::GroundCheck() {
       w.contactNormal = hit.normal;
       w.contactTr = hit.transform;
       w.contactDistance = hit.distance;
-      if (hit.rigidbody) w.localVel -= wt.InverseTransformDirection(hit.rigidbody->PointVelocity(wt.Position()));
+      if (hit.rigidbody)
+        w.localVel -= wt.InverseTransformDirection(hit.rigidbody->PointVelocity(wt.Position()));
       surface = hit.collider ? hit.collider->Object().GetComponent<GroundSurface>() : nullptr;
     } else {
       w.grounded = false;
@@ -162,11 +163,14 @@ void Kart::GroundCheck() {
   } else {
     groundNormal = upDir;
     switch (airGravityMode) {
-      case GravityMode::Initial: currentGravityDir = gravityDir.Normalized(); break;
+      case GravityMode::Initial:
+        currentGravityDir = gravityDir.Normalized();
+        break;
       case GravityMode::NearestSurface:
         currentGravityDir = (rot.Position() - nearestSurfacePoint).Normalized();
         break;
-      case GravityMode::LastSetDirection: break;
+      case GravityMode::LastSetDirection:
+        break;
     }
   }
 }

@@ -15,12 +15,12 @@ namespace Skidpan {
 
 // A shared surface record; components point to it, nobody copies it.
 struct GroundSurfacePreset {
-  float friction = 1;              // grip factor
+  float friction = 1;                // grip factor
   bool useColliderFriction = false;  // take grip from the collider's physics material
-  float speed = 1;                 // top-speed factor
-  std::string tireMarkMaterial;    // name of the tyre-mark material; empty for none
-  bool alwaysSlide = false;        // wheels slide here while moving at least at autoStopSpeed
-  std::string tireSnd;             // name of the tyre sound clip; empty for none
+  float speed = 1;                   // top-speed factor
+  std::string tireMarkMaterial;      // name of the tyre-mark material; empty for none
+  bool alwaysSlide = false;          // wheels slide here while moving at least at autoStopSpeed
+  std::string tireSnd;               // name of the tyre sound clip; empty for none
 };
 
 using GroundSurfacePresetRef = std::shared_ptr<GroundSurfacePreset>;

@@ -184,8 +184,10 @@ void Kart::EmptyBoostReserve() { boostReserve = 0; }
 
 float Kart::GetBoostValue() const {
   switch (boostType) {
-    case KartBoostType::Manual: return boostAmount / std::max(0.01f, boostAmountLimit);
-    case KartBoostType::DriftManual: return boostTime;
+    case KartBoostType::Manual:
+      return boostAmount / std::max(0.01f, boostAmountLimit);
+    case KartBoostType::DriftManual:
+      return boostTime;
     case KartBoostType::DriftAuto:
     default:
       if (boostCount >= maxBoosts) return 1;
@@ -195,10 +197,13 @@ float Kart::GetBoostValue() const {
 
 bool Kart::IsBoostReady() const {
   switch (boostType) {
-    case KartBoostType::Manual: return boostAmount > 0;
-    case KartBoostType::DriftManual: return boostTime >= driftManualBoostLimit;
+    case KartBoostType::Manual:
+      return boostAmount > 0;
+    case KartBoostType::DriftManual:
+      return boostTime >= driftManualBoostLimit;
     case KartBoostType::DriftAuto:
-    default: return boostCount > 0;
+    default:
+      return boostCount > 0;
   }
 }
 
@@ -247,7 +252,8 @@ engine::Routine Kart::SpinSequence(SpinAxis axis, int spinAmount) {
         break;
     }
     if (axis == SpinAxis::Pitch || axis == SpinAxis::Roll)
-      spinOffset = Vector3{0, 1, 0} * spinHeight * std::sin(std::fabs(c) / std::max(total, 0.001f) * engine::kPi);
+      spinOffset =
+          Vector3{0, 1, 0} * spinHeight * std::sin(std::fabs(c) / std::max(total, 0.001f) * engine::kPi);
     co_await engine::NextPhysicsStep();
   }
   spinningOut = false;

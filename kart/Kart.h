@@ -36,54 +36,54 @@ class Kart : public engine::Component {
   ~Kart() override;
 
   // ---- tuning and public state (class defaults) ----
-  bool active = true;                    // false: the setters store neutral controls
-  engine::Ref<engine::Rigidbody> rb;     // looked up on creation
-  TransformRef rotator;                  // logical orientation node
-  TransformRef visualHolder;             // visible body node, posed for looks
+  bool active = true;                 // false: the setters store neutral controls
+  engine::Ref<engine::Rigidbody> rb;  // looked up on creation
+  TransformRef rotator;               // logical orientation node
+  TransformRef visualHolder;          // visible body node, posed for looks
   float rotationRateFactor = 10;
   float minRotationRate = 0.1f;
   float maxRotationRate = 0.3f;
-  float visualRotationRate = 0.1f;       // x 100 x dt per step
-  float airFlattenRate = 0.01f;          // x 100 x dt per step
-  engine::Vector3 forwardDir{};          // rotator axes, refreshed every physics step
+  float visualRotationRate = 0.1f;  // x 100 x dt per step
+  float airFlattenRate = 0.01f;     // x 100 x dt per step
+  engine::Vector3 forwardDir{};     // rotator axes, refreshed every physics step
   engine::Vector3 upDir{};
   engine::Vector3 rightDir{};
-  float frontLength = 1;                 // m, visual pitch pivot
+  float frontLength = 1;  // m, visual pitch pivot
   float backLength = 1;
-  float sideWidth = 1;                   // m, visual roll pivot
-  engine::Vector3 cornerCastSize{1, 0, 1};   // local
-  engine::Vector3 cornerCastOffset{0, 0, 0}; // local
+  float sideWidth = 1;                        // m, visual roll pivot
+  engine::Vector3 cornerCastSize{1, 0, 1};    // local
+  engine::Vector3 cornerCastOffset{0, 0, 0};  // local
   bool oneCornerCastPerFrame = false;
-  float cornerCastDistance = 1;          // m
+  float cornerCastDistance = 1;  // m
   int maxCollisionContactPoints = 8;
-  float spinRate = 10;                   // rad/s
-  float spinHeight = 1;                  // m
-  float maxSpeed = 30;                   // m/s
-  float maxReverseSpeed = 10;            // m/s
+  float spinRate = 10;         // rad/s
+  float spinHeight = 1;        // m
+  float maxSpeed = 30;         // m/s
+  float maxReverseSpeed = 10;  // m/s
   float acceleration = 1;
   float brakeForce = 1.5f;
   float coastingFriction = 0.5f;
   float slopeFriction = 0.5f;
   float airDriveFriction = 0;
-  engine::Vector3 localVel{};            // rotator frame, relative to the ground
+  engine::Vector3 localVel{};  // rotator frame, relative to the ground
   float velMag = 0;
-  float autoStopSpeed = 1;               // m/s
+  float autoStopSpeed = 1;  // m/s
   float autoStopForce = 1;
   float autoStopNormalDotLimit = 0.9f;
-  float maxFallSpeed = 30;               // m/s
+  float maxFallSpeed = 30;  // m/s
   float spinDecel = 1;
-  float steerRate = 1;                   // x 100 x dt per step
-  float maxSteer = 1;                    // 1 = 100 degrees per second
+  float steerRate = 1;  // x 100 x dt per step
+  float maxSteer = 1;   // 1 = 100 degrees per second
   float minSteer = 0.5f;
   float airSteer = 0.5f;
-  float steerSpeedLimit = 30;            // m/s
-  float steerSlowLimit = 5;              // m/s; <= 0 disables the fade
+  float steerSpeedLimit = 30;  // m/s
+  float steerSlowLimit = 5;    // m/s; <= 0 disables the fade
   float brakeSteerIncrease = 0.5f;
   bool dontInvertSteerReverseAccel = true;
   float visualSteerRate = 0.1f;
-  float visualSteerSpeedLimit = 10;      // m/s
+  float visualSteerSpeedLimit = 10;  // m/s
   float turnTiltAmount = 0;
-  float turnTiltReferenceSpeed = 20;     // m/s
+  float turnTiltReferenceSpeed = 20;  // m/s
   float turnTiltRate = 1;
   float turnTiltSideOffsetFactor = 1;
   bool invertTurnTiltHeightOffset = false;
@@ -106,13 +106,13 @@ class Kart : public engine::Component {
   bool oneWheelCastPerFrame = false;
   bool grounded = false;
   bool airGrounded = false;
-  float groundNormalSmoothRate = 10;     // per second
+  float groundNormalSmoothRate = 10;  // per second
   bool canJump = true;
   float jumpForce = 100;
-  float jumpDuration = 0.1f;             // s
+  float jumpDuration = 0.1f;  // s
   float jumpStickForce = 10;
-  float airJumpTimeLimit = 0.1f;         // s
-  float gravityAdd = -10;                // m/s^2 along currentGravityDir
+  float airJumpTimeLimit = 0.1f;  // s
+  float gravityAdd = -10;         // m/s^2 along currentGravityDir
   engine::Vector3 gravityDir{0, 1, 0};
   engine::Vector3 currentGravityDir{0, 1, 0};
   bool gravityIsGroundNormal = false;
@@ -124,37 +124,37 @@ class Kart : public engine::Component {
   int gravityCastsPerFrame = 10;
   bool drawGravityCastGizmos = false;
   bool drifting = false;
-  int driftDir = 0;                      // -1 left, +1 right, 0 no side yet
+  int driftDir = 0;  // -1 left, +1 right, 0 no side yet
   bool canDrift = true;
   bool canDriftInAir = true;
   float minDriftAngle = 0.5f;
   float maxDriftAngle = 1.5f;
   float visualDriftFactor = 0.5f;
   float visualDriftAirFactor = 0.5f;
-  float driftSwingDuration = 0.5f;       // s
+  float driftSwingDuration = 0.5f;  // s
   float driftSwingForce = 1;
-  float minDriftSpeed = 5;               // m/s
+  float minDriftSpeed = 5;  // m/s
   bool wallCollisionCancelsDrift = true;
   bool brakeCancelsDrift = false;
   bool burnout = false;
-  float burnoutSpeed = 1;                // m/s
-  float burnoutSpeedLimit = 5;           // m/s
+  float burnoutSpeed = 1;       // m/s
+  float burnoutSpeedLimit = 5;  // m/s
   KartBoostType boostType = KartBoostType::DriftAuto;
   bool canBoost = true;
-  float boostSpeedAdd = 10;              // m/s at full reserve
+  float boostSpeedAdd = 10;  // m/s at full reserve
   float boostAccelAdd = 1;
   float boostDrive = 1;
   float boostPower = 1;
   int maxBoosts = 3;
-  float autoBoostInterval = 1;           // s
+  float autoBoostInterval = 1;  // s
   float driftManualBoostLimit = 0.5f;
   bool driftManualFailCancel = true;
-  float boostRate = 1;                   // per second
-  float boostBurnRate = 1;               // per second
-  float boostGroundPush = 10;            // m/s^2 at full reserve
-  float boostAirPush = 5;                // m/s^2 at full reserve
+  float boostRate = 1;         // per second
+  float boostBurnRate = 1;     // per second
+  float boostGroundPush = 10;  // m/s^2 at full reserve
+  float boostAirPush = 5;      // m/s^2 at full reserve
   float airLandBoost = 2;
-  float driftBoostAdd = 1;               // Manual amount per second of drifting
+  float driftBoostAdd = 1;  // Manual amount per second of drifting
   int boostCount = 0;
   float boostTime = 0;
   float boostAmount = 10;
@@ -166,9 +166,9 @@ class Kart : public engine::Component {
   float boostWheelie = 0.5f;
   float wallFriction = 5;
   float wallBounceTurnAmount = 0.5f;
-  float wallBounceTurnDecayRate = 20;    // per second
-  float minWallHitSpeed = 5;             // m/s
-  float wallHitDuration = 0.5f;          // s
+  float wallBounceTurnDecayRate = 20;  // per second
+  float minWallHitSpeed = 5;           // m/s
+  float wallHitDuration = 0.5f;        // s
   WallDetectProps wallCollisionProps = WallDetectProps::Default();
   bool localUpWallDotComparison = true;
 

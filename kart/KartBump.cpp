@@ -13,7 +13,8 @@ void KartBump::OnCreate() {
   rb = GetComponent<engine::Rigidbody>();
   kart = GetComponent<Kart>();
   if (!kart) {
-    engine::LogError("kart", "KartBump on \"" + Object().name + "\" needs a Kart on the same object; it will do nothing");
+    engine::LogError(
+        "kart", "KartBump on \"" + Object().name + "\" needs a Kart on the same object; it will do nothing");
     return;
   }
   collisionContacts.assign(size_t(std::max(0, kart->maxCollisionContactPoints)), engine::ContactPoint{});

@@ -59,7 +59,8 @@ void Kart::OnContactStay(const engine::Collision& col) {
     // Yaw kick away from the wall side that was touched.
     float x = rotator->InverseTransformPoint(c.point).x;
     float side = x > 0 ? -1.0f : 1.0f;
-    float k = col.relativeVelocity.Magnitude() * -Vector3::Dot(forwardDir, c.normal) * side * wallBounceTurnAmount;
+    float k =
+        col.relativeVelocity.Magnitude() * -Vector3::Dot(forwardDir, c.normal) * side * wallBounceTurnAmount;
     if (std::fabs(k) > std::fabs(wallBounceTurn)) wallBounceTurn = k;
 
     if (grounded && !spinningOut) {

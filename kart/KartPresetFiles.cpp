@@ -26,8 +26,14 @@ const char* TypeName(const json& j) { return j.type_name(); }
 void Read(const json& j, float& out) {
   if (j.is_string()) {
     std::string s = j.get<std::string>();
-    if (s == "infinity") { out = std::numeric_limits<float>::infinity(); return; }
-    if (s == "-infinity") { out = -std::numeric_limits<float>::infinity(); return; }
+    if (s == "infinity") {
+      out = std::numeric_limits<float>::infinity();
+      return;
+    }
+    if (s == "-infinity") {
+      out = -std::numeric_limits<float>::infinity();
+      return;
+    }
     Fail("expected a number or \"infinity\", got the string \"" + s + "\"");
   }
   if (!j.is_number()) Fail(std::string("expected a number, got ") + TypeName(j));
@@ -78,15 +84,20 @@ void ReadEnum(const json& j, E& out, const char* const (&names)[N], bool anyInt)
   if (j.is_string()) {
     std::string s = j.get<std::string>();
     for (size_t i = 0; i < N; ++i)
-      if (s == names[i]) { out = E(int(i)); return; }
+      if (s == names[i]) {
+        out = E(int(i));
+        return;
+      }
     std::string list;
     for (size_t i = 0; i < N; ++i) list += (i ? ", " : "") + std::string(names[i]);
     Fail("unknown value \"" + s + "\"; expected one of " + list);
   }
   if (j.is_number_integer()) {
     int64_t v = j.get<int64_t>();
-    if (!anyInt && (v < 0 || v >= int64_t(N))) Fail("value " + std::to_string(v) + " is out of range 0.." + std::to_string(N - 1));
-    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) Fail("value out of range");
+    if (!anyInt && (v < 0 || v >= int64_t(N)))
+      Fail("value " + std::to_string(v) + " is out of range 0.." + std::to_string(N - 1));
+    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+      Fail("value out of range");
     out = E(int(v));
     return;
   }
@@ -106,13 +117,17 @@ void Read(const json& j, WallDetectProps& out) {
   for (auto it = j.begin(); it != j.end(); ++it) {
     const std::string& k = it.key();
     try {
-      if (k == "wallDetectionType") ReadEnum(*it, p.wallDetectionType, kCollisionTypes, true);
-      else if (k == "wallDotLimit") Read(*it, p.wallDotLimit);
-      else if (k == "wallMask") Read(*it, p.wallMask);
+      if (k == "wallDetectionType")
+        ReadEnum(*it, p.wallDetectionType, kCollisionTypes, true);
+      else if (k == "wallDotLimit")
+        Read(*it, p.wallDotLimit);
+      else if (k == "wallMask")
+        Read(*it, p.wallMask);
       else if (k == "wallTag") {
         if (!it->is_string()) Fail(std::string("expected a string, got ") + TypeName(*it));
         p.wallTag = it->get<std::string>();
-      } else Fail("unknown field (expected wallDetectionType, wallDotLimit, wallMask or wallTag)");
+      } else
+        Fail("unknown field (expected wallDetectionType, wallDotLimit, wallMask or wallTag)");
     } catch (FieldError& e) {
       Fail("." + k + ": " + e.message);
     }
@@ -254,8 +269,10 @@ bool WriteOne(const std::filesystem::path& dir, const std::shared_ptr<P>& slot, 
 
 }  // namespace
 
-#define SKIDPAN_PRESET_IO(Type)                                                                           \
-  bool ParseKartPreset(const std::string& text, Type& out, std::string& error) { return Parse(text, out, error); } \
+#define SKIDPAN_PRESET_IO(Type)                                                  \
+  bool ParseKartPreset(const std::string& text, Type& out, std::string& error) { \
+    return Parse(text, out, error);                                              \
+  }                                                                              \
   std::string KartPresetToJson(const Type& p) { return ToJson(p); }
 
 SKIDPAN_PRESET_IO(KartDimensionsPreset)
@@ -304,7 +321,8 @@ bool LoadKartPresetDir(const std::filesystem::path& dir, KartPresetSet& out, std
   if (!ok) return false;
   if (found == 0) {
     error = dir.string() +
-            ": holds none of the preset files (dimensions, speed, steer, suspension, wheels, jump, gravity, drift, "
+            ": holds none of the preset files (dimensions, speed, steer, suspension, wheels, jump, gravity, "
+            "drift, "
             "boost, walls .json)";
     return false;
   }
@@ -313,10 +331,10 @@ bool LoadKartPresetDir(const std::filesystem::path& dir, KartPresetSet& out, std
 }
 
 bool WriteKartPresetDir(const std::filesystem::path& dir, const KartPresetSet& s, std::string& error) {
-  return WriteOne(dir, s.dimensions, error) && WriteOne(dir, s.speed, error) && WriteOne(dir, s.steer, error) &&
-         WriteOne(dir, s.suspension, error) && WriteOne(dir, s.wheels, error) && WriteOne(dir, s.jump, error) &&
-         WriteOne(dir, s.gravity, error) && WriteOne(dir, s.drift, error) && WriteOne(dir, s.boost, error) &&
-         WriteOne(dir, s.walls, error);
+  return WriteOne(dir, s.dimensions, error) && WriteOne(dir, s.speed, error) &&
+         WriteOne(dir, s.steer, error) && WriteOne(dir, s.suspension, error) &&
+         WriteOne(dir, s.wheels, error) && WriteOne(dir, s.jump, error) && WriteOne(dir, s.gravity, error) &&
+         WriteOne(dir, s.drift, error) && WriteOne(dir, s.boost, error) && WriteOne(dir, s.walls, error);
 }
 
 }  // namespace Skidpan

@@ -12,6 +12,7 @@
 
 namespace Skidpan {
 
+// clang-format off
 // X(type, name, default)
 #define SKIDPAN_DIMENSIONS_FIELDS(X)                                \
   X(float, rotationRateFactor, 10)                                  \
@@ -178,5 +179,6 @@ SKIDPAN_DECLARE_PRESET(KartGravityPreset, SKIDPAN_GRAVITY_FIELDS, "gravity")
 SKIDPAN_DECLARE_PRESET(KartDriftPreset, SKIDPAN_DRIFT_FIELDS, "drift")
 SKIDPAN_DECLARE_PRESET(KartBoostPreset, SKIDPAN_BOOST_FIELDS, "boost")
 SKIDPAN_DECLARE_PRESET(KartWallsPreset, SKIDPAN_WALLS_FIELDS, "walls")
+// clang-format on
 
 }  // namespace Skidpan

@@ -54,15 +54,18 @@ void KartWheel::OnFrame() {
   if (kart.burnout) {
     rotationRate = driven ? burnoutRotateSpeed * float(flippedSideFactor) : 0.0f;
   } else {
-    rotationRate = localVel.z / std::max(2 * engine::kPi * radius, 0.001f) * 314.15927f * float(flippedSideFactor);
+    rotationRate =
+        localVel.z / std::max(2 * engine::kPi * radius, 0.001f) * 314.15927f * float(flippedSideFactor);
   }
   // 2. Roll angle (the side factor applies twice, so all wheels roll alike).
   rotAngle = math::Repeat(rotAngle - rotationRate * frameTime * float(flippedSideFactor), 360.0f);
   // 3. Steering offset.
   steerAngle = tr->Forward() * (kart.GetVisualSteer() * float(flippedSideFactor) * -steerAmount);
   // 4. Extension.
-  if (grounded) extendDistance = contactDistance;
-  else extendDistance = math::Lerp(extendDistance, suspensionDistance, airExtendRate * frameTime);
+  if (grounded)
+    extendDistance = contactDistance;
+  else
+    extendDistance = math::Lerp(extendDistance, suspensionDistance, airExtendRate * frameTime);
   // 5. Contact point.
   Vector3 c = grounded ? ContactPoint() : tr->TransformPoint({0, -extendDistance, 0});
   // 6. Visual wheel.
@@ -72,14 +75,16 @@ void KartWheel::OnFrame() {
                   : 1.0f;
     float drop = math::Clamp(r * suspensionDistance - radius, 0, suspensionDistance);
     visualWheel->SetLocalPosition({0, -drop * math::Clamp01(maxExtension), 0});
-    Vector3 axle = tr->Right() * float(flippedSideFactor) + tr->Up() * (compressionTiltAmount * (0.5f - r)) + steerAngle;
+    Vector3 axle =
+        tr->Right() * float(flippedSideFactor) + tr->Up() * (compressionTiltAmount * (0.5f - r)) + steerAngle;
     float a = rotAngle * engine::kDeg2Rad;
     Vector3 rollUp = tr->TransformDirection({0, std::sin(a), std::cos(a)});
     visualWheel->SetRotation(Quaternion::LookRotation(axle, rollUp));
   }
   // 7. Sliding.
-  sliding = grounded && ((kart.drifting && kart.driftDir != 0) || (driven && kart.burnout) || kart.spinningOut ||
-                         (surfaceProps && surfaceProps->alwaysSlide && localVel.Magnitude() >= kart.autoStopSpeed));
+  sliding =
+      grounded && ((kart.drifting && kart.driftDir != 0) || (driven && kart.burnout) || kart.spinningOut ||
+                   (surfaceProps && surfaceProps->alwaysSlide && localVel.Magnitude() >= kart.autoStopSpeed));
 }
 
 }  // namespace Skidpan

@@ -33,7 +33,7 @@ class KartWheel : public engine::Component {
   int flippedSideFactor = 1;        // -1 on the kart's left
   engine::Vector3 contactNormal{};  // world
   float contactDistance = 0;
-  TransformRef contactTr;           // what the ground ray hit (reads null once destroyed)
+  TransformRef contactTr;               // what the ground ray hit (reads null once destroyed)
   GroundSurfacePresetRef surfaceProps;  // surface under the wheel, possibly none
   float surfaceFriction = 1;
   float surfaceSpeed = 1;

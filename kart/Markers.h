@@ -25,9 +25,9 @@ class Hazard : public engine::Component {
 // A trigger volume that boosts the grounded kart in it.
 class BoostPad : public engine::Component {
  public:
-  float boostAmount = 1;     // reserve added (one-shot) or per second (continuous)
-  float boostForce = 1;      // forward velocity change of a one-shot pad, m/s
-  float delayInterval = 1;   // seconds before a pad may fire again
+  float boostAmount = 1;    // reserve added (one-shot) or per second (continuous)
+  float boostForce = 1;     // forward velocity change of a one-shot pad, m/s
+  float delayInterval = 1;  // seconds before a pad may fire again
   bool continuous = false;
 };
 

@@ -59,7 +59,9 @@ float TerrainSurface::GetSpeed(const GroundSurfacePresetRef& surfaceProps) const
   return surfaceProps ? surfaceProps->speed : 1.0f;
 }
 
-float TerrainSurface::GetFriction(engine::Vector3 pos) { return GetFriction(GetDominantGroundSurfaceAtPoint(pos)); }
+float TerrainSurface::GetFriction(engine::Vector3 pos) {
+  return GetFriction(GetDominantGroundSurfaceAtPoint(pos));
+}
 float TerrainSurface::GetSpeed(engine::Vector3 pos) { return GetSpeed(GetDominantGroundSurfaceAtPoint(pos)); }
 
 }  // namespace Skidpan

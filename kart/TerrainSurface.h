@@ -8,7 +8,7 @@
 namespace engine {
 class Terrain;
 class Transform;
-}
+}  // namespace engine
 
 namespace Skidpan {
 

@@ -39,12 +39,14 @@ void Kart::UpdateVisualPose(float dt) {
   }
 
   // 2. Pitch term: wheelie above a reserve of 1, and acceleration.
-  forwardTilt = math::Clamp(boostReserve - 1, 0, 1) * boostWheelie + math::Clamp(localAccel.z, -1, 1) * accelTiltAmount;
+  forwardTilt =
+      math::Clamp(boostReserve - 1, 0, 1) * boostWheelie + math::Clamp(localAccel.z, -1, 1) * accelTiltAmount;
 
   // 3. Lean, degrees.
   sideTilt = math::Lerp(sideTilt,
                         math::Clamp(targetTurnSpeed, -1, 1) * turnTiltAmount *
-                                math::Clamp(velMag / std::max(0.01f, turnTiltReferenceSpeed), 0, 1) * math::Sign(lvz) +
+                                math::Clamp(velMag / std::max(0.01f, turnTiltReferenceSpeed), 0, 1) *
+                                math::Sign(lvz) +
                             math::Clamp(localAccel.x, -1, 1) * accelTiltAmount,
                         turnTiltRate * 100 * dt);
 
@@ -53,8 +55,10 @@ void Kart::UpdateVisualPose(float dt) {
 
   if (spinningOut) {
     // 5. Spin pose and damping; no heading turn.
-    vis.SetLocalRotation(Quaternion::Blend(vis.LocalRotation(), Quaternion::LookRotation(spinForward, spinUp), dt * 20));
-    vis.SetLocalPosition(vis.LocalPosition() + (spinOffset - vis.LocalPosition()) * math::Clamp(dt * 20, 0, 1));
+    vis.SetLocalRotation(
+        Quaternion::Blend(vis.LocalRotation(), Quaternion::LookRotation(spinForward, spinUp), dt * 20));
+    vis.SetLocalPosition(vis.LocalPosition() +
+                         (spinOffset - vis.LocalPosition()) * math::Clamp(dt * 20, 0, 1));
     const Vector3 v = BodyVelocity();
     AddAcceleration({-v.x * spinDecel, 0, -v.z * spinDecel});
     return;
@@ -77,8 +81,8 @@ void Kart::UpdateVisualPose(float dt) {
   const float h = invertTurnTiltHeightOffset ? -1.0f : 1.0f;
 
   // 6.3
-  vis.SetLocalPosition({-2 * std::fabs(targetForward.z) * turnTiltSideOffsetFactor * A,
-                        std::fabs(K) + std::fabs(A) * h, -K});
+  vis.SetLocalPosition(
+      {-2 * std::fabs(targetForward.z) * turnTiltSideOffsetFactor * A, std::fabs(K) + std::fabs(A) * h, -K});
   // 6.4
   if (localTiltOffsetCompensation != 0)
     vis.SetPosition(vis.Position() - vis.Up() * std::fabs(A) * localTiltOffsetCompensation);

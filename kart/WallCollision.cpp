@@ -10,10 +10,14 @@ namespace Skidpan {
 
 std::unique_ptr<WallCollision> WallCollision::CreateFromType(CollisionType colType) {
   switch (colType) {
-    case CollisionType::Layer: return std::make_unique<LayerWallCollision>();
-    case CollisionType::Tag: return std::make_unique<TagWallCollision>();
-    case CollisionType::Component: return std::make_unique<ComponentWallCollision>();
-    default: return std::make_unique<NormalWallCollision>();
+    case CollisionType::Layer:
+      return std::make_unique<LayerWallCollision>();
+    case CollisionType::Tag:
+      return std::make_unique<TagWallCollision>();
+    case CollisionType::Component:
+      return std::make_unique<ComponentWallCollision>();
+    default:
+      return std::make_unique<NormalWallCollision>();
   }
 }
 

@@ -23,8 +23,8 @@
 
 namespace {
 
-using engine::Vector3;
 using bench_kart::AllocCount;
+using engine::Vector3;
 
 constexpr int kCells = 100;  // 100 x 100 quads of 2 m = 20,000 triangles
 constexpr float kCellSize = 2.0f;
@@ -75,7 +75,8 @@ struct Track {
     auto at = [](int x, int z) { return uint32_t(z * (kCells + 1) + x); };
     for (int z = 0; z < kCells; ++z)
       for (int x = 0; x < kCells; ++x)
-        idx.insert(idx.end(), {at(x, z), at(x, z + 1), at(x + 1, z), at(x + 1, z), at(x, z + 1), at(x + 1, z + 1)});
+        idx.insert(idx.end(),
+                   {at(x, z), at(x, z + 1), at(x + 1, z), at(x + 1, z), at(x, z + 1), at(x + 1, z + 1)});
     scene.CreateObject("track").AddComponent<engine::MeshCollider>().SetMesh(std::move(v), std::move(idx));
     const float size = kCells * kCellSize;
     struct W {
@@ -91,7 +92,8 @@ struct Track {
     }
     for (int i = 0; i < kKarts; ++i) {
       Vector3 start{size / 2 + 12.0f * float(i - 1.5f), 1.0f, size / 2};
-      Skidpan::Kart& k = content::BuildLabKart(scene, start, engine::Quaternion::Euler(0, 90.0f * float(i), 0));
+      Skidpan::Kart& k =
+          content::BuildLabKart(scene, start, engine::Quaternion::Euler(0, 90.0f * float(i), 0));
       karts.push_back(&k);
     }
     world.Flush();

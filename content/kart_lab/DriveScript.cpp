@@ -58,8 +58,8 @@ bool ParseDriveScript(const std::string& text, DriveScript& out, std::string& er
         }
         double d = it->get<double>();
         if (d < lo || d > hi) {
-          error = where + ", \"" + k + "\": " + std::to_string(d) + " is outside " + std::to_string(lo) + ".." +
-                  std::to_string(hi);
+          error = where + ", \"" + k + "\": " + std::to_string(d) + " is outside " + std::to_string(lo) +
+                  ".." + std::to_string(hi);
           return false;
         }
         f = float(d);
@@ -74,23 +74,33 @@ bool ParseDriveScript(const std::string& text, DriveScript& out, std::string& er
         return true;
       };
       bool ok = true;
-      if (k == "t") ok = number(seg.t, 0, 3600), hasT = true;
-      else if (k == "accel") ok = number(seg.accel, 0, 1);
-      else if (k == "brake") ok = number(seg.brake, 0, 1);
-      else if (k == "steer") ok = number(seg.steer, -1, 1);
-      else if (k == "drift") ok = flag(seg.drift);
-      else if (k == "boost") ok = flag(seg.boost);
+      if (k == "t")
+        ok = number(seg.t, 0, 3600), hasT = true;
+      else if (k == "accel")
+        ok = number(seg.accel, 0, 1);
+      else if (k == "brake")
+        ok = number(seg.brake, 0, 1);
+      else if (k == "steer")
+        ok = number(seg.steer, -1, 1);
+      else if (k == "drift")
+        ok = flag(seg.drift);
+      else if (k == "boost")
+        ok = flag(seg.boost);
       else if (k == "spinout") {
         std::string v = it->is_string() ? it->get<std::string>() : "";
-        if (v == "Yaw") seg.spinout = Skidpan::SpinAxis::Yaw;
-        else if (v == "Pitch") seg.spinout = Skidpan::SpinAxis::Pitch;
-        else if (v == "Roll") seg.spinout = Skidpan::SpinAxis::Roll;
+        if (v == "Yaw")
+          seg.spinout = Skidpan::SpinAxis::Yaw;
+        else if (v == "Pitch")
+          seg.spinout = Skidpan::SpinAxis::Pitch;
+        else if (v == "Roll")
+          seg.spinout = Skidpan::SpinAxis::Roll;
         else {
           error = where + ", \"spinout\": expected \"Yaw\", \"Pitch\" or \"Roll\"";
           return false;
         }
       } else {
-        error = where + ": unknown control \"" + k + "\" (known: t, accel, brake, steer, drift, boost, spinout)";
+        error =
+            where + ": unknown control \"" + k + "\" (known: t, accel, brake, steer, drift, boost, spinout)";
         return false;
       }
       if (!ok) return false;

@@ -131,8 +131,8 @@ bool KartLabLog::WriteJson(const std::string& path, std::string& error) const {
   return true;
 }
 
-bool BuildKartLabScene(engine::Scene& scene, const KartLabConfig& config, const std::shared_ptr<KartLabLog>& log,
-                       std::string& error) {
+bool BuildKartLabScene(engine::Scene& scene, const KartLabConfig& config,
+                       const std::shared_ptr<KartLabLog>& log, std::string& error) {
   LabGround ground;
   if (!BuildLabGround(config.ground, scene, ground, error)) return false;
   log->ground = config.ground;

@@ -63,8 +63,8 @@ struct KartLabLog {
 
 // Builds the lab (ground, driver, kart, recorder) into scene. The ground name
 // must be valid (see LabGroundNames); false with error otherwise.
-bool BuildKartLabScene(engine::Scene& scene, const KartLabConfig& config, const std::shared_ptr<KartLabLog>& log,
-                       std::string& error);
+bool BuildKartLabScene(engine::Scene& scene, const KartLabConfig& config,
+                       const std::shared_ptr<KartLabLog>& log, std::string& error);
 
 // Adds the "kart-lab" scene and its options (--ground, --drive, --preset) to the catalog.
 void RegisterKartLab(engine::SceneCatalog& catalog);

@@ -28,7 +28,8 @@ class LabPlatformMover : public engine::Component {
   engine::Rigidbody* body = nullptr;
 };
 
-engine::SceneObject& AddBox(engine::Scene& scene, const char* name, Vector3 pos, Vector3 size, bool trigger = false) {
+engine::SceneObject& AddBox(engine::Scene& scene, const char* name, Vector3 pos, Vector3 size,
+                            bool trigger = false) {
   engine::SceneObject& o = scene.CreateObject(name);
   o.GetTransform().SetPosition(pos);
   auto& box = o.AddComponent<engine::BoxCollider>();
@@ -113,7 +114,8 @@ void BuildPads(engine::Scene& s, LabGround& g) {
   auto& once = AddBox(s, "boostPadOnce", {0, 0.5f, -200}, {6, 1, 2}, true).AddComponent<Skidpan::BoostPad>();
   once.boostAmount = 1;
   once.boostForce = 5;
-  auto& cont = AddBox(s, "boostPadContinuous", {0, 0.5f, -170}, {6, 1, 20}, true).AddComponent<Skidpan::BoostPad>();
+  auto& cont =
+      AddBox(s, "boostPadContinuous", {0, 0.5f, -170}, {6, 1, 20}, true).AddComponent<Skidpan::BoostPad>();
   cont.continuous = true;
   cont.boostAmount = 3;
   auto& hz = AddBox(s, "hazard", {0, 0.5f, -100}, {6, 1, 2}, true).AddComponent<Skidpan::Hazard>();
@@ -144,19 +146,27 @@ void AddMeshPlane(engine::Scene& scene, const char* name, Vector3 centre, float 
 }
 
 const std::vector<std::string>& LabGroundNames() {
-  static const std::vector<std::string> names = {"flat", "slope", "ramp", "platform", "terrain", "walls", "pads"};
+  static const std::vector<std::string> names = {"flat",    "slope", "ramp", "platform",
+                                                 "terrain", "walls", "pads"};
   return names;
 }
 
 bool BuildLabGround(std::string_view name, engine::Scene& scene, LabGround& out, std::string& error) {
   out = LabGround{};
-  if (name == "flat") BuildFlat(scene, out);
-  else if (name == "slope") BuildSlope(scene, out);
-  else if (name == "ramp") BuildRamp(scene, out);
-  else if (name == "platform") BuildPlatform(scene, out);
-  else if (name == "terrain") BuildTerrain(scene, out);
-  else if (name == "walls") BuildWalls(scene, out);
-  else if (name == "pads") BuildPads(scene, out);
+  if (name == "flat")
+    BuildFlat(scene, out);
+  else if (name == "slope")
+    BuildSlope(scene, out);
+  else if (name == "ramp")
+    BuildRamp(scene, out);
+  else if (name == "platform")
+    BuildPlatform(scene, out);
+  else if (name == "terrain")
+    BuildTerrain(scene, out);
+  else if (name == "walls")
+    BuildWalls(scene, out);
+  else if (name == "pads")
+    BuildPads(scene, out);
   else {
     error = "unknown ground \"" + std::string(name) + "\"; choose one of";
     for (auto& n : LabGroundNames()) error += " " + n;

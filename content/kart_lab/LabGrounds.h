@@ -17,7 +17,7 @@
 namespace content {
 
 struct LabGround {
-  engine::Vector3 start;          // where the kart starts
+  engine::Vector3 start;  // where the kart starts
   engine::Quaternion startRotation;
 };
 
@@ -33,7 +33,7 @@ struct LabTerrainLayers {
 };
 
 // A plane of size x size metres at height y, cut into cells x cells squares.
-void AddMeshPlane(engine::Scene& scene, const char* name, engine::Vector3 centre, float sizeX, float sizeZ, int cells,
-                  float pitchDegrees = 0);
+void AddMeshPlane(engine::Scene& scene, const char* name, engine::Vector3 centre, float sizeX, float sizeZ,
+                  int cells, float pitchDegrees = 0);
 
 }  // namespace content

@@ -171,7 +171,8 @@ TEST(KartBump, MagnitudeIsClamped) {
   struct Case {
     Vector3 force;
     Vector3 expected;
-  } cases[] = {{{20, 0, 0}, {5, 0, 0}}, {{0, 0, 1}, {0, 0, 2}}, {{0, 0, -3}, {0, 0, -3}}, {{3, 4, 0}, {3, 0, 0}}};
+  } cases[] = {
+      {{20, 0, 0}, {5, 0, 0}}, {{0, 0, 1}, {0, 0, 2}}, {{0, 0, -3}, {0, 0, -3}}, {{3, 4, 0}, {3, 0, 0}}};
   for (const Case& c : cases) {
     k.rb->SetVelocity({0, 0, 0});
     bump->Bump(c.force);
@@ -218,7 +219,7 @@ TEST(KartTriggers, OneShotPadFiresOncePerVisitAfterItsDelay) {
   w.SimulateWith(0.5f, [&](int) { Hold(k, 0); });
   EXPECT_EQ(starts, 1);
   EXPECT_NEAR(k.boostReserve, 1 - 0.5f + 0.02f, 0.05f);  // drained since
-  t.SetPosition({0, 0.72f, -10});  // off
+  t.SetPosition({0, 0.72f, -10});                        // off
   w.SimulateWith(0.2f, [&](int) { Hold(k, 0); });
   t.SetPosition({0, 0.72f, 0});  // back on within the delay
   w.SimulateWith(0.2f, [&](int) { Hold(k, 0); });

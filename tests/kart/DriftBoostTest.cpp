@@ -31,7 +31,8 @@ struct Track {
     w.SimulateWith(1, [&](int) { Hold(K(), 0); });  // settle
   }
   Kart& K() { return *kart; }
-  void Drive(float seconds, float accel, float steer = 0, bool drift = false, bool boost = false, float brake = 0) {
+  void Drive(float seconds, float accel, float steer = 0, bool drift = false, bool boost = false,
+             float brake = 0) {
     w.SimulateWith(seconds, [&](int) { Hold(K(), accel, brake, steer, drift, boost); });
   }
 };

@@ -124,7 +124,8 @@ TEST(KartBurnout, TurnsOnTheSpotAndSpinsDrivenWheels) {
   // hold-still damping also act, so the kart only creeps.
   EXPECT_GT(k.localVel.z, 0.05f);
   EXPECT_LT(k.localVel.z, 1);
-  EXPECT_EQ(k.wheels[2]->rotationRate, k.wheels[2]->burnoutRotateSpeed * float(k.wheels[2]->flippedSideFactor));
+  EXPECT_EQ(k.wheels[2]->rotationRate,
+            k.wheels[2]->burnoutRotateSpeed * float(k.wheels[2]->flippedSideFactor));
   EXPECT_EQ(k.wheels[0]->rotationRate, 0);
   EXPECT_TRUE(k.wheels[2]->sliding);
   EXPECT_FALSE(k.wheels[0]->sliding);

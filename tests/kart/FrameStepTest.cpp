@@ -26,14 +26,10 @@ TEST(KartFrameStep, HopStartsWithinAirTimeLimit) {
     bool jumped, spinning, canJump;
     bool expected;
   } cases[] = {
-      {true, false, 0, false, false, true, true},
-      {false, true, 1, false, false, true, true},
-      {false, false, 0.05f, false, false, true, true},
-      {false, false, 0.1f, false, false, true, true},
-      {false, false, 0.15f, false, false, true, false},
-      {true, false, 0, true, false, true, false},
-      {true, false, 0, false, true, true, false},
-      {true, false, 0, false, false, false, false},
+      {true, false, 0, false, false, true, true},       {false, true, 1, false, false, true, true},
+      {false, false, 0.05f, false, false, true, true},  {false, false, 0.1f, false, false, true, true},
+      {false, false, 0.15f, false, false, true, false}, {true, false, 0, true, false, true, false},
+      {true, false, 0, false, true, true, false},       {true, false, 0, false, false, false, false},
   };
   for (const Case& c : cases) {
     Kart k;
@@ -139,10 +135,8 @@ TEST(KartFrameStep, DriftManualPresses) {
     int failEvents;
     int startEvents;
   } cases[] = {
-      {0.3f, true, 0, 0, 0, true, 1, 0},
-      {0.3f, false, 0, 0, 1, false, 1, 0},
-      {0.6f, true, 0, 0.6f, 1, false, 0, 1},
-      {0.7f, true, 1, 0.7f * 2, 2, false, 0, 1},
+      {0.3f, true, 0, 0, 0, true, 1, 0},     {0.3f, false, 0, 0, 1, false, 1, 0},
+      {0.6f, true, 0, 0.6f, 1, false, 0, 1}, {0.7f, true, 1, 0.7f * 2, 2, false, 0, 1},
       {0.0f, true, 0, 0, 0, true, 0, 0},  // no charge yet: no fail event, but fail-cancel still fails
   };
   for (const Case& c : cases) {

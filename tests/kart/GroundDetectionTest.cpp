@@ -130,8 +130,10 @@ TEST(GroundDetection, EvaluateGroundHitsKeepsNearestForeignHit) {
   EXPECT_FALSE(k.EvaluateGroundHits({}, out));
   EXPECT_FALSE(k.EvaluateGroundHits(hits, out));
   hits[0] = {{0, 0, 0}, {0, 1, 0}, 0.1f, own, &w.lastKartRoot->GetTransform(), nullptr};
-  hits[1] = {{0, 0, 0}, {0, 1, 0}, 0.5f, other.GetComponent<engine::Collider>(), &other.GetTransform(), nullptr};
-  hits[2] = {{0, 0, 0}, {0, 1, 0}, 0.5f, other2.GetComponent<engine::Collider>(), &other2.GetTransform(), nullptr};
+  hits[1] = {{0, 0, 0}, {0, 1, 0}, 0.5f, other.GetComponent<engine::Collider>(), &other.GetTransform(),
+             nullptr};
+  hits[2] = {{0, 0, 0}, {0, 1, 0}, 0.5f, other2.GetComponent<engine::Collider>(), &other2.GetTransform(),
+             nullptr};
   hits[3] = {{0, 0, 0}, {0, 1, 0}, 0.6f, nullptr, nullptr, nullptr};
   ASSERT_TRUE(k.EvaluateGroundHits(hits, out));
   EXPECT_EQ(out.transform, &other.GetTransform());  // earliest of equal distances, own collider skipped
@@ -154,7 +156,7 @@ TEST(GroundDetection, OneWheelPerStepRotatesAndKeepsGrounded) {
   w.Step(3);  // wheels 2, 3, then wheel 0 again
   EXPECT_TRUE(k.grounded);
   w.world.Destroy(*w.world.Find("box"));
-  w.Step();  // wheel 1 (cast index moved on), still persisting
+  w.Step();   // wheel 1 (cast index moved on), still persisting
   w.Step(3);  // wheel 2, 3, 0: wheel 0 is the last grounded and now misses
   EXPECT_FALSE(k.grounded);
 }

@@ -7,8 +7,8 @@
 #include "tests/kart/KartTestWorld.h"
 
 using namespace Skidpan;
-using kart_test::KartTestWorld;
 using engine::Vector3;
+using kart_test::KartTestWorld;
 
 TEST(KartSetters, DriftEdgeLastsOneSetterCall) {
   Kart k;
@@ -139,10 +139,8 @@ TEST(KartQueries, BoostValueByScheme) {
     float amount, amountLimit;
     float expected;
   } cases[] = {
-      {KartBoostType::DriftAuto, 2.5f, 2, 10, 10, 0.5f},
-      {KartBoostType::DriftAuto, 2.5f, 3, 10, 10, 1.0f},
-      {KartBoostType::DriftManual, 0.3f, 0, 10, 10, 0.3f},
-      {KartBoostType::Manual, 0, 0, 4, 10, 0.4f},
+      {KartBoostType::DriftAuto, 2.5f, 2, 10, 10, 0.5f},   {KartBoostType::DriftAuto, 2.5f, 3, 10, 10, 1.0f},
+      {KartBoostType::DriftManual, 0.3f, 0, 10, 10, 0.3f}, {KartBoostType::Manual, 0, 0, 4, 10, 0.4f},
       {KartBoostType::Manual, 0, 0, 4, 0, 400.0f},  // the limit divides by at least 0.01
   };
   for (const Case& c : cases) {

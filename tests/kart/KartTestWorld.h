@@ -108,7 +108,8 @@ class KartTestWorld {
     std::vector<uint32_t> idx;
     for (int j = 0; j <= cells; ++j)
       for (int i = 0; i <= cells; ++i)
-        v.push_back({-size / 2 + size * float(i) / float(cells), 0, -size / 2 + size * float(j) / float(cells)});
+        v.push_back(
+            {-size / 2 + size * float(i) / float(cells), 0, -size / 2 + size * float(j) / float(cells)});
     for (int j = 0; j < cells; ++j)
       for (int i = 0; i < cells; ++i) {
         uint32_t a = uint32_t(j * (cells + 1) + i), b = a + 1, c = a + uint32_t(cells + 1), d = c + 1;

@@ -18,9 +18,12 @@ void ExpectDefaultsMatchKart(SaveFn save) {
   // Spoil every field first so the save has to write it.
   P::VisitFields(fromKart, [](const char*, auto& f) {
     using T = std::decay_t<decltype(f)>;
-    if constexpr (std::is_same_v<T, float>) f = 12345;
-    else if constexpr (std::is_same_v<T, int>) f = 12345;
-    else if constexpr (std::is_same_v<T, bool>) f = !f;
+    if constexpr (std::is_same_v<T, float>)
+      f = 12345;
+    else if constexpr (std::is_same_v<T, int>)
+      f = 12345;
+    else if constexpr (std::is_same_v<T, bool>)
+      f = !f;
   });
   save(fromKart);
   EXPECT_EQ(KartPresetToJson(fromKart), KartPresetToJson(P{})) << P::kFileStem;
@@ -176,9 +179,11 @@ TEST(KartPresetFiles, BrokenRecordsSayWhichFieldAndWhy) {
   EXPECT_NE(error.find("three numbers"), std::string::npos) << error;
   KartWallsPreset walls;
   EXPECT_FALSE(ParseKartPreset(R"({"wallCollisionProps": {"wallDotLimit": "x"}})", walls, error));
-  EXPECT_NE(error.find("field \"wallCollisionProps\".wallDotLimit: expected a number"), std::string::npos) << error;
+  EXPECT_NE(error.find("field \"wallCollisionProps\".wallDotLimit: expected a number"), std::string::npos)
+      << error;
   // Any whole-number detection type is kept (outside 0..3 it means the normal test).
-  ASSERT_TRUE(ParseKartPreset(R"({"wallCollisionProps": {"wallDetectionType": 9, "wallTag": "W"}})", walls, error));
+  ASSERT_TRUE(
+      ParseKartPreset(R"({"wallCollisionProps": {"wallDetectionType": 9, "wallTag": "W"}})", walls, error));
   EXPECT_EQ(int(walls.wallCollisionProps.wallDetectionType), 9);
   EXPECT_EQ(walls.wallCollisionProps.wallTag, "W");
 }

@@ -26,7 +26,8 @@ TEST(WallCollision, NormalTestByAngle) {
   struct Case {
     float degrees;
     bool wall;
-  } cases[] = {{0, false}, {45, false}, {59, false}, {61, true}, {70, true}, {90, true}, {115, true}, {135, false}, {180, false}};
+  } cases[] = {{0, false}, {45, false}, {59, false},  {61, true},  {70, true},
+               {90, true}, {115, true}, {135, false}, {180, false}};
   for (const Case& c : cases) {
     WallCollisionProps p(ContactWithNormalAt(c.degrees), {0, 1, 0}, 0.5f, 1, "");
     EXPECT_EQ(test->WallTest(p), c.wall) << c.degrees;
@@ -46,7 +47,8 @@ TEST(WallCollision, CreateFromTypeFallsBackToNormal) {
   }
   EXPECT_NE(dynamic_cast<LayerWallCollision*>(WallCollision::CreateFromType(CT::Layer).get()), nullptr);
   EXPECT_NE(dynamic_cast<TagWallCollision*>(WallCollision::CreateFromType(CT::Tag).get()), nullptr);
-  EXPECT_NE(dynamic_cast<ComponentWallCollision*>(WallCollision::CreateFromType(CT::Component).get()), nullptr);
+  EXPECT_NE(dynamic_cast<ComponentWallCollision*>(WallCollision::CreateFromType(CT::Component).get()),
+            nullptr);
 }
 
 TEST(WallCollision, LayerTagAndComponentTests) {

@@ -64,7 +64,8 @@ TEST(KartWheel, SpinRate) {
     f.wheel->localVel = {0, 0, c.speed};
     f.kart->burnout = c.burnout;
     f.wheel->OnFrame();
-    EXPECT_NEAR(f.wheel->rotationRate, c.expected, std::fabs(c.expected) * 1e-4f + 1e-3f) << c.radius << c.burnout;
+    EXPECT_NEAR(f.wheel->rotationRate, c.expected, std::fabs(c.expected) * 1e-4f + 1e-3f)
+        << c.radius << c.burnout;
   }
 }
 
@@ -170,8 +171,8 @@ TEST(TerrainSurface, DominantLayer) {
   l1->friction = 0.6f;
   s.groundSurfaces = {l0, l1};
   w.Flush();
-  EXPECT_EQ(s.GetDominantGroundSurfaceAtPoint({-50, 0, -50}), l0);   // tie: lower layer
-  EXPECT_EQ(s.GetDominantGroundSurfaceAtPoint({50, 0, -50}), l1);    // layer 2 beyond the list: last preset
+  EXPECT_EQ(s.GetDominantGroundSurfaceAtPoint({-50, 0, -50}), l0);  // tie: lower layer
+  EXPECT_EQ(s.GetDominantGroundSurfaceAtPoint({50, 0, -50}), l1);   // layer 2 beyond the list: last preset
   auto none = s.GetDominantGroundSurfaceAtPoint({-50, 0, 50});
   EXPECT_NE(none, l0);
   EXPECT_EQ(none->speed, 1);

@@ -104,7 +104,8 @@ TEST(KartLab, DefaultHopStaysOnItsWheels) {
 
 TEST(KartLab, WallGrazeKicksTheHeadingAway) {
   // A short steer to the right sends the kart into the right wall at about 20 degrees.
-  Lab lab("walls", R"([{"t": 1}, {"t": 2, "accel": 1}, {"t": 0.4, "accel": 1, "steer": 1}, {"t": 2, "accel": 1}])");
+  Lab lab("walls",
+          R"([{"t": 1}, {"t": 2, "accel": 1}, {"t": 0.4, "accel": 1, "steer": 1}, {"t": 2, "accel": 1}])");
   ASSERT_EQ(lab.log->CountEvents("collision"), 1);
   float hitTime = lab.log->events[0].t;
   EXPECT_GT(lab.At(hitTime - 0.04f).forward.x, 0.25f);  // into the wall before
@@ -141,7 +142,8 @@ TEST(KartLab, TerrainLayersChangeGripAndTopSpeed) {
   // Asphalt until z = -100, then grass with half the top speed.
   float bestOnAsphalt = 0;
   for (auto& s : lab.log->samples)
-    if (s.position.z < content::LabTerrainLayers::kGrassStartZ - 2) bestOnAsphalt = std::max(bestOnAsphalt, s.localVel.z);
+    if (s.position.z < content::LabTerrainLayers::kGrassStartZ - 2)
+      bestOnAsphalt = std::max(bestOnAsphalt, s.localVel.z);
   EXPECT_GT(bestOnAsphalt, 25);
   EXPECT_GT(lab.Last().position.z, content::LabTerrainLayers::kGrassStartZ + 20);
   EXPECT_NEAR(lab.Last().localVel.z, 30 * content::LabTerrainLayers::kGrassSpeed, 1.0f);
@@ -168,7 +170,8 @@ TEST(KartLab, SlopeIsTooSteepToHoldStill) {
 }
 
 TEST(KartLab, SameScriptSameRun) {
-  const char* script = R"([{"t": 1}, {"t": 2, "accel": 1, "steer": 0.5}, {"t": 2, "accel": 1, "steer": -1, "drift": true}])";
+  const char* script =
+      R"([{"t": 1}, {"t": 2, "accel": 1, "steer": 0.5}, {"t": 2, "accel": 1, "steer": -1, "drift": true}])";
   Lab a("flat", script), b("flat", script);
   ASSERT_EQ(a.log->samples.size(), b.log->samples.size());
   for (size_t i = 0; i < a.log->samples.size(); ++i) {
@@ -184,7 +187,8 @@ TEST(KartLab, BadGroundAndScriptsAreRefused) {
   KartLabConfig config;
   config.ground = "moon";
   std::string error;
-  EXPECT_FALSE(content::BuildKartLabScene(world.CurrentScene(), config, std::make_shared<KartLabLog>(), error));
+  EXPECT_FALSE(
+      content::BuildKartLabScene(world.CurrentScene(), config, std::make_shared<KartLabLog>(), error));
   EXPECT_NE(error.find("unknown ground \"moon\""), std::string::npos) << error;
   world.RemoveSystem(&physics);
 
@@ -214,9 +218,9 @@ TEST(KartLab, ReportHoldsSamplesAndEvents) {
   nlohmann::json j = nlohmann::json::parse(lab.log->ToJson());
   ASSERT_EQ(j["samples"].size(), lab.log->samples.size());
   const auto& s = j["samples"][10];
-  for (const char* key : {"time", "position", "velocity", "localVel", "forward", "grounded", "airGrounded", "drifting",
-                          "driftDir", "boostCount", "boostTime", "boostReserve", "boostAmount", "spinningOut",
-                          "airTime", "targetTurnSpeed"})
+  for (const char* key : {"time", "position", "velocity", "localVel", "forward", "grounded", "airGrounded",
+                          "drifting", "driftDir", "boostCount", "boostTime", "boostReserve", "boostAmount",
+                          "spinningOut", "airTime", "targetTurnSpeed"})
     EXPECT_TRUE(s.contains(key)) << key;
   bool sawSpin = false;
   for (auto& e : j["events"]) sawSpin = sawSpin || e["event"] == "spinOut";
