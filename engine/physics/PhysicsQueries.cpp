@@ -123,6 +123,8 @@ struct ClosestSweepCallback : btCollisionWorld::ConvexResultCallback {
 
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
     if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+    // Shapes the sphere overlaps where it starts are not hits (as with rays from inside).
+    if (!(r.m_hitFraction > 0)) return m_closestHitFraction;
     Collider* c = ColliderOf(r.m_hitCollisionObject, ChildIndex(r.m_localShapeInfo));
     if (!rule.Accepts(c)) return m_closestHitFraction;
     btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal

@@ -65,7 +65,9 @@ class PhysicsWorld : public WorldSystem {
   bool Raycast(Vector3 origin, Vector3 dir, RaycastHit& hit, float maxDistance, LayerMask mask = kAllLayers,
                TriggerRule rule = TriggerRule::Ignore);
   // A sphere swept along dir: the first collider it touches. `distance` is how
-  // far the sphere's centre travelled, `point` the touching point.
+  // far the sphere's centre travelled, `point` the touching point. Colliders the
+  // sphere overlaps at its start are not hit, as rays do not hit a collider
+  // they start inside.
   bool SphereCast(Vector3 origin, float radius, Vector3 dir, RaycastHit& hit, float maxDistance,
                   LayerMask mask = kAllLayers, TriggerRule rule = TriggerRule::Ignore);
   // The nearest hit on the segment from -> to.

@@ -85,6 +85,14 @@ TEST_F(PhysicsQueries, SphereCastReportsHowFarTheCentreTravelled) {
   EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
   EXPECT_FALSE(physics.SphereCast({0, 5, 0}, 1.0f, Vector3::Down(), hit, 3.5f));
   EXPECT_EQ(hit.collider, nullptr);
+
+  // Starting inside a shape (a kart's own body) neither ray nor sphere reports it.
+  StaticBox("shell", {0, 5, 0}, {2, 2, 2});
+  world.Flush();
+  ASSERT_TRUE(physics.SphereCast({0, 5, 0}, 0.5f, Vector3::Down(), hit, 20));
+  EXPECT_EQ(hit.collider->Object().name, "ground");
+  ASSERT_TRUE(physics.Raycast({0, 5, 0}, Vector3::Down(), hit, 20));
+  EXPECT_EQ(hit.collider->Object().name, "ground");
 }
 
 TEST_F(PhysicsQueries, QueriesHitBodiesAndNameTheChildCollider) {
