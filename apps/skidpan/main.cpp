@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  appOptions.assetsDir = SKIDPAN_ASSETS_DIR;
   engine::App app(appOptions);
   AddEngineSystems(app);
   if (!entry->setup(app, error)) {

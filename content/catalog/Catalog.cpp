@@ -1,7 +1,9 @@
 #include "content/catalog/Catalog.h"
 
+#include "content/freedrive/FreeDrive.h"
 #include "content/kart_lab/KartLab.h"
 #include "content/render_demo/RenderDemo.h"
+#include "content/ui_demo/UiDemo.h"
 
 namespace content {
 
@@ -24,6 +26,8 @@ void RegisterScenes(engine::SceneCatalog& catalog) {
   catalog.Add(EmptyScene());
   AddRenderDemoScene(catalog);
   RegisterKartLab(catalog);
+  AddFreeDriveScene(catalog);
+  AddUiDemoScene(catalog);
 }
 
 const char* DefaultSceneName(const engine::SceneCatalog& catalog) {

@@ -66,6 +66,9 @@ int App::Run() {
       done = true;  // frozen game: stop anyway
     if (exitRequested_ || world.QuitRequested()) done = true;
   }
+  int code = exitCode_;
+  for (auto& hook : exitHooks_)
+    if (!hook(*this) && code == 0) code = 1;
   if (!options_.screenshot.empty() && !exitRequested_) {
     std::string error;
     if (!platform_) {
@@ -78,7 +81,7 @@ int App::Run() {
     }
     LogInfo("app", "screenshot saved to " + options_.screenshot);
   }
-  return exitCode_;
+  return code;
 }
 
 }  // namespace engine

@@ -92,6 +92,9 @@ class App {
   int Run();
   // Called after every frame (reports, scripted input).
   void AddFrameHook(std::function<void(App&)> hook) { frameHooks_.push_back(std::move(hook)); }
+  // Called once when the run ends, however it ends (reports). A hook that
+  // returns false has failed and said why; the run's exit code becomes 1.
+  void AddExitHook(std::function<bool(App&)> hook) { exitHooks_.push_back(std::move(hook)); }
 
  private:
   AppOptions options_;
@@ -100,6 +103,7 @@ class App {
   std::vector<std::unique_ptr<WorldSystem>> systems_;
   std::unique_ptr<AppPlatform> platform_;
   std::vector<std::function<void(App&)>> frameHooks_;
+  std::vector<std::function<bool(App&)>> exitHooks_;
   bool exitRequested_ = false;
   int exitCode_ = 0;
 };

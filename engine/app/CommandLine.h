@@ -24,6 +24,7 @@ struct AppOptions {
   std::string screenshot; // PNG written after the last frame
   std::string scene;      // first scene to run; empty: the game
   std::string report;     // JSON report written by scenes that make one
+  std::string assetsDir;  // the game's data (levels, presets, fonts); set by the executable
   int width = 1280;
   int height = 720;
   bool fullscreen = false;

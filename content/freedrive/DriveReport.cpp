@@ -1,0 +1,71 @@
+#include "content/freedrive/DriveReport.h"
+
+#include <cmath>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/SceneObject.h"
+#include "kart/Kart.h"
+
+namespace content {
+
+void DriveRecorder::OnPhysicsStep() {
+  Skidpan::Kart* k = kart.Get();
+  if (!k || !data || !data->line || !log) return;
+  const float dt = GetTime().deltaTime;
+  const engine::Vector3 p = k->GetTransform().Position();
+  const track::RoadLocation loc = data->line->Locate(p);
+  const float length = data->line->Length();
+  log->routeLength = length;
+  if (!started_) {
+    started_ = true;
+    lastDistance_ = loc.distance;
+  }
+  // Unwrap the distance across the start line; a jump of more than half a lap is a wrap.
+  float delta = loc.distance - lastDistance_;
+  if (delta < -length * 0.5f) delta += length;
+  if (delta > length * 0.5f) delta -= length;
+  lastDistance_ = loc.distance;
+  log->routeMetres += delta;
+  log->seconds += dt;
+  log->topSpeed = std::max(log->topSpeed, k->velMag);
+  const bool onRoad = loc.OnRoad(1.5f);
+  if (!onRoad) log->offRoadSeconds += dt;
+  if (log->seconds > 3.0f && k->velMag < 1.0f) log->stuckSeconds += dt;
+  if (log->seconds + 1e-4f >= nextSample_) {
+    nextSample_ += 0.5f;
+    log->track.push_back({log->seconds, p, k->velMag, log->routeMetres, onRoad});
+  }
+}
+
+bool DriveLog::WriteJson(const std::string& path, std::string& error) const {
+  nlohmann::json j;
+  j["seconds"] = seconds;
+  j["routeLength"] = routeLength;
+  j["routeMetres"] = routeMetres;
+  j["lapsCompleted"] = LapsCompleted();
+  j["topSpeed"] = topSpeed;
+  j["stuckSeconds"] = stuckSeconds;
+  j["offRoadSeconds"] = offRoadSeconds;
+  auto& t = j["track"] = nlohmann::json::array();
+  for (const DriveSample& s : track)
+    t.push_back({{"time", s.time},
+                 {"position", {s.position.x, s.position.y, s.position.z}},
+                 {"speed", s.speed},
+                 {"routeMetres", s.routeMetres},
+                 {"onRoad", s.onRoad}});
+  std::ofstream out(path);
+  if (!out) {
+    error = "cannot write the report " + path + "; check the folder exists and is writable";
+    return false;
+  }
+  out << j.dump(1) << '\n';
+  if (!out) {
+    error = "writing the report " + path + " failed (disk full?)";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace content

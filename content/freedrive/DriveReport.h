@@ -1,0 +1,54 @@
+#pragma once
+// What a free drive did: progress along the route, top speed, time stuck or
+// off the road, and the kart's track every half second.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/track/TrackData.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+
+namespace Skidpan {
+class Kart;
+}
+
+namespace content {
+
+struct DriveSample {
+  float time;
+  engine::Vector3 position;
+  float speed;
+  float routeMetres;
+  bool onRoad;
+};
+
+struct DriveLog {
+  float routeLength = 0;
+  float routeMetres = 0;  // along the route since the start, backwards counted off
+  float topSpeed = 0;
+  float stuckSeconds = 0;    // slower than 1 m/s after the first 3 s
+  float offRoadSeconds = 0;  // more than 1.5 m past the road's edge
+  float seconds = 0;
+  std::vector<DriveSample> track;
+
+  int LapsCompleted() const { return routeLength > 0 ? int(routeMetres / routeLength) : 0; }
+  bool WriteJson(const std::string& path, std::string& error) const;
+};
+
+// Samples the kart every physics step.
+class DriveRecorder : public engine::Component {
+ public:
+  engine::Ref<Skidpan::Kart> kart;
+  std::shared_ptr<const track::TrackData> data;
+  std::shared_ptr<DriveLog> log;
+
+  void OnPhysicsStep() override;
+
+ private:
+  bool started_ = false;
+  float lastDistance_ = 0;
+  float nextSample_ = 0;
+};
+
+}  // namespace content

@@ -1,0 +1,146 @@
+#include "content/freedrive/FreeDrive.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "camera/KartCamera.h"
+#include "content/freedrive/DriveReport.h"
+#include "content/freedrive/PlayerKart.h"
+#include "content/freedrive/TouchLayout.h"
+#include "content/track/Track.h"
+#include "content/track_scene/TrackScene.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Builder.h"
+#include "input/InputManager.h"
+#include "input/KartControls.h"
+#include "kart/Kart.h"
+
+namespace content {
+namespace {
+
+struct FreeDriveConfig {
+  std::shared_ptr<const track::TrackData> track;
+  bool autopilot = false;
+  bool visuals = true;
+};
+
+// Speed and distance in the top left corner.
+class DriveHud : public engine::Component {
+ public:
+  engine::Ref<Skidpan::Kart> kart;
+  engine::Ref<engine::ui::Label> speed;
+  std::shared_ptr<DriveLog> log;
+  void OnFrame() override {
+    Skidpan::Kart* k = kart.Get();
+    engine::ui::Label* l = speed.Get();
+    if (!k || !l) return;
+    char text[96];
+    int lap = log ? log->LapsCompleted() + 1 : 1;
+    std::snprintf(text, sizeof text, "%3.0f km/h   lap %d", double(k->velMag * 3.6f), lap);
+    l->SetText(text);
+  }
+};
+
+void BuildFreeDrive(engine::Scene& scene, const FreeDriveConfig& config, const std::shared_ptr<DriveLog>& log) {
+  engine::World& world = scene.GetWorld();
+  track::TrackSceneOptions trackOptions;
+  trackOptions.visuals = config.visuals;
+  track::TrackObjects level = track::BuildTrackScene(scene, config.track, trackOptions);
+
+  if (auto* input = world.GetSystem<engine::InputSystem>()) Skidpan::DefineKartControls(*input);
+  auto& inputManager = scene.CreateObject("InputManager").AddComponent<Skidpan::InputManager>();
+
+  PlayerKartOptions kartOptions;
+  kartOptions.position = config.track->grid.player.position;
+  kartOptions.rotation = config.track->grid.player.rotation;
+  kartOptions.autopilot = config.autopilot;
+  kartOptions.firstWaypoint = level.waypoints.empty() ? nullptr : level.waypoints.front();
+  kartOptions.visuals = config.visuals;
+  Skidpan::Kart& kart = BuildPlayerKart(scene, kartOptions);
+
+  engine::SceneObject& cam = scene.CreateObject("Main Camera");
+  auto& camera = cam.AddComponent<engine::Camera>();
+  camera.fieldOfView = 62;
+  camera.nearClip = 0.2f;
+  camera.farClip = 900;
+  cam.AddComponent<engine::AudioListener>();
+  auto& chase = cam.AddComponent<Skidpan::KartCamera>();
+  chase.targetKart = &kart;
+  cam.GetTransform().SetPose(kartOptions.position + kartOptions.rotation * engine::Vector3(0, 2, -6),
+                             kartOptions.rotation);
+
+  if (auto* renderer = world.GetSystem<engine::Renderer>())
+    renderer->SetEnvironment(engine::Environment::Look(engine::EnvironmentLook::Noon));
+
+  auto& recorder = scene.CreateObject("DriveRecorder").AddComponent<DriveRecorder>();
+  recorder.kart = &kart;
+  recorder.data = config.track;
+  recorder.log = log;
+
+  if (config.visuals) {
+    engine::ui::Canvas& hudCanvas = engine::ui::MakeCanvas(scene, "Hud", 5);
+    auto& label = engine::ui::MakeLabel(hudCanvas.GetTransform(), "Speed", {engine::ui::Anchor::TopLeft, {40, 30}, {700, 80}},
+                                        "", 54, engine::Color::White(), engine::ui::HAlign::Left);
+    label.shadow = true;
+    auto& hud = hudCanvas.Object().AddComponent<DriveHud>();
+    hud.kart = &kart;
+    hud.speed = &label;
+    hud.log = log;
+    if (!config.autopilot) BuildTouchLayout(scene, inputManager);
+  }
+}
+
+bool ParseLevel(const std::string& text, int& level) {
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), level);
+  return ec == std::errc() && p == text.data() + text.size() && level >= 0;
+}
+
+}  // namespace
+
+void AddFreeDriveScene(engine::SceneCatalog& catalog) {
+  engine::SceneEntry e;
+  e.name = "freedrive";
+  e.help = "drive the kart alone on a track (--level N, --autopilot)";
+  e.options = {{"level", "N", "freedrive: the level to drive (assets/levels/levelNN.json; default 0)"},
+               {"autopilot", "", "the player's kart is driven by a computer driver"}};
+  e.setup = [](engine::App& app, std::string& error) {
+    const engine::AppOptions& o = app.Options();
+    int level = 0;
+    if (o.Has("level") && !ParseLevel(o.Get("level"), level)) {
+      error = "--level wants a level number such as 0, not \"" + o.Get("level") + "\"";
+      return false;
+    }
+    auto path = track::LevelPath(o.assetsDir, level);
+    track::TrackResult built = track::LoadTrack(path);
+    if (!built.ok()) {
+      error = "cannot load level " + std::to_string(level) + ":\n" + track::JoinMessages(built.errors);
+      return false;
+    }
+    FreeDriveConfig config;
+    config.track = std::make_shared<const track::TrackData>(std::move(*built.data));
+    config.autopilot = o.Has("autopilot");
+    config.visuals = !app.Headless();
+
+    auto log = std::make_shared<DriveLog>();
+    engine::World& world = app.GetWorld();
+    world.AddScene("freedrive", [config, log](engine::Scene& scene) { BuildFreeDrive(scene, config, log); });
+    world.LoadScene("freedrive");
+    if (!o.report.empty()) {
+      std::string reportPath = o.report;
+      app.AddExitHook([log, reportPath](engine::App&) {
+        std::string why;
+        if (log->WriteJson(reportPath, why)) return true;
+        std::fprintf(stderr, "freedrive: %s\n", why.c_str());
+        return false;
+      });
+    }
+    return true;
+  };
+  catalog.Add(std::move(e));
+}
+
+}  // namespace content

@@ -1,0 +1,73 @@
+#include "content/freedrive/PlayerKart.h"
+
+#include "content/kart_lab/LabKart.h"
+#include "content/kart_model/KartModel.h"
+#include "drivers/BasicWaypointFollower.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/MeshRenderer.h"
+#include "input/InputManager.h"
+#include "input/KartInput.h"
+#include "kart/Kart.h"
+
+namespace content {
+namespace {
+
+// Lets whichever controls the player touches drive the kart: the on-screen
+// controls (mobile channel) while any of them is held, else keys and gamepad.
+class PlayerInputSwitch : public engine::Component {
+ public:
+  engine::Ref<Skidpan::KartInputPlayer> standard;
+  engine::Ref<Skidpan::KartInputMobile> mobile;
+
+  void OnFrame() override {
+    auto* s = standard.Get();
+    auto* m = mobile.Get();
+    if (!s || !m) return;
+    const Skidpan::MobileInputStruct& t = Skidpan::InputManager::MobileInput;
+    bool touch = t.accelInput != 0 || t.brakeInput != 0 || t.steerInput != 0 || t.driftButton || t.boostButton ||
+                 t.itemButtonDown;
+    s->SetEnabled(!touch);
+    m->SetEnabled(touch);
+  }
+};
+
+}  // namespace
+
+void DressKart(Skidpan::Kart& kart) {
+  static const KartModel model = BuildKartModel();
+  auto material = engine::MakeMaterial();
+  engine::Transform* visual = kart.visualHolder.Get();
+  if (visual) {
+    if (engine::Transform* body = visual->Find("bodyModel")) {
+      body->Object().AddComponent<engine::MeshRenderer>(model.body, material);
+      auto& driver = body->Object().GetScene().CreateObject("driver", body);
+      driver.AddComponent<engine::MeshRenderer>(model.driver, material);
+    }
+  }
+  const char* names[4] = {"wheelFL", "wheelFR", "wheelBL", "wheelBR"};
+  engine::Transform* rotator = kart.rotator.Get();
+  for (int i = 0; i < 4 && rotator; ++i) {
+    engine::Transform* wheel = rotator->Find(names[i]);
+    if (!wheel) continue;
+    if (engine::Transform* m = wheel->Find("model")) m->Object().AddComponent<engine::MeshRenderer>(model.wheels[i], material);
+  }
+}
+
+Skidpan::Kart& BuildPlayerKart(engine::Scene& scene, const PlayerKartOptions& o) {
+  Skidpan::Kart& kart = BuildLabKart(scene, o.position, o.rotation, nullptr, "PlayerKart");
+  engine::SceneObject& root = kart.Object();
+  root.tag = "Player";
+  if (o.visuals) DressKart(kart);
+  if (o.autopilot) {
+    auto& follower = root.AddComponent<Skidpan::BasicWaypointFollower>();
+    follower.targetPoint = o.firstWaypoint;
+  } else {
+    auto& sw = root.AddComponent<PlayerInputSwitch>();
+    sw.standard = &root.AddComponent<Skidpan::KartInputPlayer>();
+    sw.mobile = &root.AddComponent<Skidpan::KartInputMobile>();
+    sw.mobile->SetEnabled(false);
+  }
+  return kart;
+}
+
+}  // namespace content

@@ -1,0 +1,28 @@
+#pragma once
+// The player's kart for a drive: the default kart dressed with the kart model,
+// with the keyboard/gamepad source and the touch source (whichever the player
+// is using drives it), or a waypoint follower on autopilot.
+#include "engine/core/Math.h"
+#include "engine/core/Scene.h"
+
+namespace Skidpan {
+class Kart;
+class BasicWaypoint;
+}  // namespace Skidpan
+
+namespace content {
+
+// Puts the kart model's body, driver and wheels on a kart built by BuildLabKart.
+void DressKart(Skidpan::Kart& kart);
+
+struct PlayerKartOptions {
+  engine::Vector3 position;
+  engine::Quaternion rotation;
+  bool autopilot = false;
+  Skidpan::BasicWaypoint* firstWaypoint = nullptr;  // the autopilot's first target
+  bool visuals = true;
+};
+
+Skidpan::Kart& BuildPlayerKart(engine::Scene& scene, const PlayerKartOptions& options);
+
+}  // namespace content

@@ -1,0 +1,63 @@
+#include "content/freedrive/TouchLayout.h"
+
+#include "engine/ui/Builder.h"
+#include "input/InputManager.h"
+
+namespace content {
+
+using engine::Color;
+using engine::Vector2;
+using engine::ui::Anchor;
+using engine::ui::Place;
+
+void BuildTouchLayout(engine::Scene& scene, Skidpan::InputManager& input) {
+  engine::ui::Canvas& canvas = engine::ui::MakeCanvas(scene, "TouchControls", 10);
+  engine::Transform& root = canvas.GetTransform();
+  engine::Ref<Skidpan::InputManager> im = &input;
+  const Color glass = Color::Hex(0x101820, 0.35f);
+  const Color knob = Color::Hex(0xffffff, 0.8f);
+
+  // Left thumb: a wide steering strip along the bottom left.
+  auto& steer = engine::ui::MakeTouchSteering(root, "Steer", {Anchor::BottomLeft, {70, -70}, {620, 200}}, "TouchSteer",
+                                              glass, knob);
+  steer.onValueChanged.AddListener([im](float v) {
+    if (auto* m = im.Get()) m->SetSteerMobile(v);
+  });
+
+  // Right thumb: accelerate is the big one nearest the thumb, brake beside it,
+  // drift above them and boost and item at the top of the reach.
+  struct Pedal {
+    const char* name;
+    const char* text;
+    Place at;
+    Color color;
+    void (*press)(Skidpan::InputManager&, bool);
+  };
+  const Pedal pedals[] = {
+      {"Accelerate", "GO", {Anchor::BottomRight, {-70, -70}, {240, 240}}, Color::Hex(0x2fbf71, 0.7f),
+       [](Skidpan::InputManager& m, bool on) { m.SetAccelMobile(on ? 1.0f : 0.0f); }},
+      {"Brake", "BRAKE", {Anchor::BottomRight, {-340, -70}, {180, 180}}, Color::Hex(0xe5484d, 0.7f),
+       [](Skidpan::InputManager& m, bool on) { m.SetBrakeMobile(on ? 1.0f : 0.0f); }},
+      {"Drift", "DRIFT", {Anchor::BottomRight, {-120, -340}, {200, 150}}, Color::Hex(0xf5a524, 0.7f),
+       [](Skidpan::InputManager& m, bool on) { m.SetDriftMobile(on); }},
+      {"Boost", "BOOST", {Anchor::BottomRight, {-360, -300}, {170, 130}}, Color::Hex(0x3e8ef7, 0.7f),
+       [](Skidpan::InputManager& m, bool on) { m.SetBoostMobile(on); }},
+  };
+  for (const Pedal& p : pedals) {
+    auto& b = engine::ui::MakeTouchButton(root, p.name, p.at, p.text, p.color);
+    auto press = p.press;
+    b.onPress.AddListener([im, press] {
+      if (auto* m = im.Get()) press(*m, true);
+    });
+    b.onRelease.AddListener([im, press] {
+      if (auto* m = im.Get()) press(*m, false);
+    });
+  }
+  auto& item = engine::ui::MakeTouchButton(root, "Item", {Anchor::TopRight, {-70, 170}, {150, 150}}, "ITEM",
+                                           Color::Hex(0xb15cf0, 0.7f));
+  item.onPress.AddListener([im] {
+    if (auto* m = im.Get()) m->PressItemMobile();
+  });
+}
+
+}  // namespace content
