@@ -278,3 +278,48 @@ TEST(KartLab, SceneEntryRunsHeadlessAndWritesTheReport) {
   }
   fs::remove_all(dir);
 }
+
+TEST(KartLab, TwoLabKartsBumpApart) {
+  engine::PhysicsWorld physics;
+  engine::World world{5};
+  world.AddSystem(&physics);
+  content::LabGround ground;
+  std::string error;
+  ASSERT_TRUE(content::BuildLabGround("flat", world.CurrentScene(), ground, error)) << error;
+  Skidpan::Kart& a = content::BuildLabKart(world.CurrentScene(), {0, 0.8f, -10}, {}, nullptr, "kartA");
+  Skidpan::Kart& b = content::BuildLabKart(world.CurrentScene(), {0, 0.8f, 10},
+                                           engine::Quaternion::Euler(0, 180, 0), nullptr, "kartB");
+  world.Flush();
+  int hitsA = 0, hitsB = 0;
+  a.collisionEvent.AddListener([&](Vector3, Vector3) { ++hitsA; });
+  b.collisionEvent.AddListener([&](Vector3, Vector3) { ++hitsB; });
+  float closing = 0;
+  bool apart = false;
+  for (int i = 0; i < 300 && !apart; ++i) {
+    for (Skidpan::Kart* k : {&a, &b}) {
+      k->SetAccel(hitsA == 0 ? 0.2f : 0.0f);  // about 6 m/s each, then let go
+      k->SetBrake(0);
+      k->SetSteer(0);
+      k->SetDrift(false);
+      k->SetBoost(false);
+    }
+    if (hitsA == 0) closing = b.rb->Velocity().z - a.rb->Velocity().z;
+    world.Tick(0.02f);
+    if (hitsA > 0) {
+      float separating = b.rb->Velocity().z - a.rb->Velocity().z;
+      apart = separating > 0;
+      if (apart) {
+        // Each kart pushed itself away by clamp(closing speed, 2, 5).
+        EXPECT_GE(-a.rb->Velocity().z, 1.5f);
+        EXPECT_LE(-a.rb->Velocity().z, 5.5f);
+        EXPECT_GE(b.rb->Velocity().z, 1.5f);
+        EXPECT_LE(b.rb->Velocity().z, 5.5f);
+      }
+    }
+  }
+  EXPECT_TRUE(apart);
+  EXPECT_EQ(hitsA, 1);
+  EXPECT_EQ(hitsB, 1);
+  EXPECT_LT(closing, -5);  // they met at more than the impact threshold
+  world.RemoveSystem(&physics);
+}
