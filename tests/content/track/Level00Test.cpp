@@ -69,7 +69,7 @@ TEST(Level00, OneHillAndOneJump) {
   // The lip stands clear of the road after it: a kart at speed leaves the ground.
   const CentreLine& line = *Level().line;
   float lip = line.DistanceOf(Level().source->jumps[0].at);
-  EXPECT_GT(line.At(lip).centre.y - line.At(lip + 4).centre.y, 1.0f);
+  EXPECT_GT(line.At(lip).centre.y - line.At(lip + 4).centre.y, 0.7f);
 }
 
 TEST(Level00, StartsOnAStraight) {

@@ -55,6 +55,9 @@ TEST(TrackDrive, FollowerLapsTheRouteOnTheRoad) {
   size_t reached = 0;
   Skidpan::BasicWaypoint* target = follower.targetPoint.Get();
   float offRoad = 0, topSpeed = 0, worstOffset = 0;
+  // Airborne spells and where they start along the route.
+  float air = 0, airFrom = 0, longestAir = 0, longestAirAt = 0;
+  const float lip = t.data->line->DistanceOf(t.data->source->jumps[0].at);
   const float seconds = 120;
   for (int step = 0; step < static_cast<int>(seconds / kart_test::kDt); ++step) {
     t.w.Step();
@@ -71,13 +74,28 @@ TEST(TrackDrive, FollowerLapsTheRouteOnTheRoad) {
     }
     worstOffset = std::max(worstOffset, std::abs(loc.offset) - loc.halfWidth);
     topSpeed = std::max(topSpeed, kart.velMag);
+    if (!kart.grounded) {
+      if (air == 0) airFrom = loc.distance;
+      air += kart_test::kDt;
+      if (air > longestAir) {
+        longestAir = air;
+        longestAirAt = airFrom;
+      }
+    } else {
+      air = 0;
+    }
   }
   float laps = static_cast<float>(reached) / static_cast<float>(n);
   std::printf("[ measure  ] %.2f laps in %.0f s, top speed %.1f m/s, %.1f s off the road, worst %.1f m past the edge\n",
               static_cast<double>(laps), static_cast<double>(seconds), static_cast<double>(topSpeed),
               static_cast<double>(offRoad), static_cast<double>(worstOffset));
+  std::printf("[ measure  ] longest time in the air %.2f s, taking off %.0f m from the jump's lip\n",
+              static_cast<double>(longestAir), static_cast<double>(longestAirAt - lip));
   EXPECT_GE(laps, 2.0f);
   EXPECT_LT(offRoad, 3.0f);
+  // The jump sends the kart flying.
+  EXPECT_GT(longestAir, 0.4f);
+  EXPECT_NEAR(longestAirAt, lip, 5);
 }
 
 }  // namespace
