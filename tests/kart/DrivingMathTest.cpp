@@ -18,7 +18,7 @@ float LevelDrive(float accel, float brake, float lvz, float reserve = 0) {
 }
 }  // namespace
 
-TEST(DrivingMath, DriveAccelerationCases) {
+TEST(KartDrivingMath, DriveAccelerationCases) {
   struct Case {
     float accel, brake, lvz, reserve, expected;
   } cases[] = {
@@ -35,7 +35,7 @@ TEST(DrivingMath, DriveAccelerationCases) {
         << c.accel << " " << c.brake << " " << c.lvz << " " << c.reserve;
 }
 
-TEST(DrivingMath, TargetInputAndSpeed) {
+TEST(KartDrivingMath, TargetInputAndSpeed) {
   EXPECT_FLOAT_EQ(TargetInput(1, 0, 0, 1), 1);
   EXPECT_FLOAT_EQ(TargetInput(0.5f, 0, 3, 1), 1);  // clamped with the accelerator
   EXPECT_FLOAT_EQ(TargetInput(0.5f, 1, 0, 1), -0.5f);
@@ -44,7 +44,7 @@ TEST(DrivingMath, TargetInputAndSpeed) {
   EXPECT_FLOAT_EQ(TargetSpeed(0.5f, 1, 30, 1, 10), 20);  // surface speed scales the boost too
 }
 
-TEST(DrivingMath, BurnoutHysteresis) {
+TEST(KartDrivingMath, BurnoutHysteresis) {
   struct Case {
     bool was, grounded;
     float lvz, accel, brake;
@@ -59,7 +59,7 @@ TEST(DrivingMath, BurnoutHysteresis) {
         << c.was << " " << c.lvz << " " << c.accel << " " << c.brake;
 }
 
-TEST(DrivingMath, Steering) {
+TEST(KartDrivingMath, Steering) {
   EXPECT_FLOAT_EQ(SteerLimit(0, 1, 0.5f, 30), 1);
   EXPECT_FLOAT_EQ(SteerLimit(15, 1, 0.5f, 30), 0.75f);
   EXPECT_FLOAT_EQ(SteerLimit(60, 1, 0.5f, 30), 0.5f);
@@ -75,7 +75,7 @@ TEST(DrivingMath, Steering) {
   EXPECT_FLOAT_EQ(DriftAngle(-1, 1, 0.5f, 1.5f), 0.5f);
 }
 
-TEST(DrivingMath, GripAndSwing) {
+TEST(KartDrivingMath, GripAndSwing) {
   EXPECT_FLOAT_EQ(GripScale(0, 20, 0), 0.9f);  // never more than 0.9
   EXPECT_FLOAT_EQ(GripScale(1, 20, 0.5f), 0.5f);
   EXPECT_FLOAT_EQ(GripScale(1, 20, 2), 0);
@@ -84,7 +84,7 @@ TEST(DrivingMath, GripAndSwing) {
   EXPECT_FLOAT_EQ(DriftSwing(1, 0.5f, 0), 0);
 }
 
-TEST(DrivingMath, SuspensionAndStick) {
+TEST(KartDrivingMath, SuspensionAndStick) {
   // At rest halfway: 50 x (1 - 0.25) = 37.5.
   EXPECT_FLOAT_EQ(Spring(0, 0.5f, 0, 50, 0.1f, -1, 1, 0.5f), 37.5f);
   // Rising during the hop push is not damped; falling is.
@@ -96,7 +96,7 @@ TEST(DrivingMath, SuspensionAndStick) {
   EXPECT_FLOAT_EQ(GroundStick(0.8f, 100, 0.5f, -1), 0);
 }
 
-TEST(DrivingMath, SlopeGain) {
+TEST(KartDrivingMath, SlopeGain) {
   EXPECT_FLOAT_EQ(SlopeGain(0.5f, 0), 1);     // level
   EXPECT_FLOAT_EQ(SlopeGain(0.5f, 0.5f), 1);  // 30 degrees uphill still full
   EXPECT_FLOAT_EQ(SlopeGain(0.5f, 0.8f), 0.7f);

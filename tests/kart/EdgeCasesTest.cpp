@@ -163,7 +163,7 @@ TEST(KartDriving, CoarseStepStillReachesTopSpeed) {
   EXPECT_NEAR(k.GetTransform().Position().y, 0.72f, 0.05f);
 }
 
-TEST(GroundDetection, SpinningPlatformTurnsTheKartWithIt) {
+TEST(KartGroundDetection, SpinningPlatformTurnsTheKartWithIt) {
   KartTestWorld w;
   auto& p = w.AddBox({0, -0.5f, 0}, {30, 1, 30});
   auto& body = p.AddComponent<engine::Rigidbody>();

@@ -9,7 +9,7 @@
 
 using namespace Skidpan;
 
-TEST(F, MaxAbs) {
+TEST(KartF, MaxAbs) {
   struct Case {
     std::vector<float> nums;
     float expected;
@@ -17,7 +17,7 @@ TEST(F, MaxAbs) {
   for (const Case& c : cases) EXPECT_EQ(F::MaxAbs(c.nums), c.expected);
 }
 
-TEST(F, Contains) {
+TEST(KartF, Contains) {
   EXPECT_TRUE(F::Contains(5, 2));
   EXPECT_FALSE(F::Contains(5, 1));
   EXPECT_TRUE(F::Contains(5, 32));  // modulo 32
@@ -25,7 +25,7 @@ TEST(F, Contains) {
   EXPECT_FALSE(F::Contains(0, 0));
 }
 
-TEST(F, TopmostParentComponentAndTests) {
+TEST(KartF, TopmostParentComponentAndTests) {
   kart_test::KartTestWorld w;
   auto& top = w.world.CreateObject("top");
   auto& mid = w.world.CreateObject("mid", &top.GetTransform());

@@ -35,7 +35,7 @@ engine::SceneObject& SurfaceBox(KartTestWorld& w, Vector3 top, float friction, f
 }
 }  // namespace
 
-TEST(GroundDetection, FourWheelsAtHalfTravel) {
+TEST(KartGroundDetection, FourWheelsAtHalfTravel) {
   KartTestWorld w;
   w.AddPlane(0);
   Kart& k = StillKart(w, {0, 0.5f, 0});
@@ -57,7 +57,7 @@ TEST(GroundDetection, FourWheelsAtHalfTravel) {
   }
 }
 
-TEST(GroundDetection, SurfaceFactorsAreTheMaximumOverGroundedWheels) {
+TEST(KartGroundDetection, SurfaceFactorsAreTheMaximumOverGroundedWheels) {
   {
     KartTestWorld w;
     Kart& k = StillKart(w, {0, 0.5f, 0});
@@ -81,7 +81,7 @@ TEST(GroundDetection, SurfaceFactorsAreTheMaximumOverGroundedWheels) {
   }
 }
 
-TEST(GroundDetection, CornerOnly) {
+TEST(KartGroundDetection, CornerOnly) {
   KartTestWorld w;
   Kart& k = StillKart(w, {0, 0.5f, 0});
   w.AddBox({-0.5f, -0.1f, 0.5f}, {0.2f, 0.2f, 0.2f});  // top 0.5 below the front-left corner
@@ -94,7 +94,7 @@ TEST(GroundDetection, CornerOnly) {
   EXPECT_EQ(k.currentGravityDir, Vector3(0, 1, 0));
 }
 
-TEST(GroundDetection, AirborneInitialGravity) {
+TEST(KartGroundDetection, AirborneInitialGravity) {
   KartTestWorld w;
   Kart& k = StillKart(w, {0, 5, 0});
   k.gravityDir = {0, 2, 0};
@@ -107,7 +107,7 @@ TEST(GroundDetection, AirborneInitialGravity) {
   EXPECT_EQ(k.Compression(), 0);
 }
 
-TEST(GroundDetection, GravityFollowsGroundNormalWhenAsked) {
+TEST(KartGroundDetection, GravityFollowsGroundNormalWhenAsked) {
   KartTestWorld w;
   w.AddPlane(0);
   Kart& k = StillKart(w, {0, 0.5f, 0});
@@ -118,7 +118,7 @@ TEST(GroundDetection, GravityFollowsGroundNormalWhenAsked) {
   EXPECT_NEAR(Vector3::Distance(k.currentGravityDir, k.GroundNormal()), 0, 1e-5f);
 }
 
-TEST(GroundDetection, EvaluateGroundHitsKeepsNearestForeignHit) {
+TEST(KartGroundDetection, EvaluateGroundHitsKeepsNearestForeignHit) {
   KartTestWorld w;
   Kart& k = w.AddKart();
   auto& other = w.AddBox({0, -5, 0}, {1, 1, 1});
@@ -139,7 +139,7 @@ TEST(GroundDetection, EvaluateGroundHitsKeepsNearestForeignHit) {
   EXPECT_EQ(out.transform, &other.GetTransform());  // earliest of equal distances, own collider skipped
 }
 
-TEST(GroundDetection, OneWheelPerStepRotatesAndKeepsGrounded) {
+TEST(KartGroundDetection, OneWheelPerStepRotatesAndKeepsGrounded) {
   KartTestWorld w;
   Kart& k = StillKart(w, {0, 0.5f, 0});
   k.oneWheelCastPerFrame = true;
@@ -161,7 +161,7 @@ TEST(GroundDetection, OneWheelPerStepRotatesAndKeepsGrounded) {
   EXPECT_FALSE(k.grounded);
 }
 
-TEST(GroundDetection, MovingPlatformCarriesTheKart) {
+TEST(KartGroundDetection, MovingPlatformCarriesTheKart) {
   KartTestWorld w;
   w.AddPlane(-20);
   auto& p = w.AddBox({0, -0.5f, 0}, {20, 1, 60});
@@ -184,7 +184,7 @@ TEST(GroundDetection, MovingPlatformCarriesTheKart) {
   EXPECT_GT(k.GetTransform().Position().z, 12);
 }
 
-TEST(GroundDetection, NearestSurfaceGravityPointsFromTheNearestHitToTheKart) {
+TEST(KartGroundDetection, NearestSurfaceGravityPointsFromTheNearestHitToTheKart) {
   KartTestWorld w;
   w.AddPlane(-60);
   w.AddBox({6, 5, 0}, {2, 20, 20});  // a wall 5 m to the right, nearer than the floor

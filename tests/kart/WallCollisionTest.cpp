@@ -21,7 +21,7 @@ engine::ContactPoint ContactWithNormalAt(float degreesFromUp) {
 }
 }  // namespace
 
-TEST(WallCollision, NormalTestByAngle) {
+TEST(KartWallCollision, NormalTestByAngle) {
   auto test = WallCollision::CreateFromType(CT::Normal);
   struct Case {
     float degrees;
@@ -38,7 +38,7 @@ TEST(WallCollision, NormalTestByAngle) {
   EXPECT_FALSE(test->WallTest(WallCollisionProps(c, {0, 1, 0}, 0.5f, 1, "")));
 }
 
-TEST(WallCollision, CreateFromTypeFallsBackToNormal) {
+TEST(KartWallCollision, CreateFromTypeFallsBackToNormal) {
   engine::ContactPoint c = ContactWithNormalAt(90);
   WallCollisionProps p(c, {0, 1, 0}, 0.5f, 1, "");
   for (int v : {0, 4, -1, 99}) {
@@ -51,7 +51,7 @@ TEST(WallCollision, CreateFromTypeFallsBackToNormal) {
             nullptr);
 }
 
-TEST(WallCollision, LayerTagAndComponentTests) {
+TEST(KartWallCollision, LayerTagAndComponentTests) {
   kart_test::KartTestWorld w;
   auto& wallObj = w.AddBox({0, 0, 0}, {1, 1, 1});
   wallObj.layer = 3;
@@ -84,7 +84,7 @@ TEST(WallCollision, LayerTagAndComponentTests) {
   EXPECT_TRUE(comp.WallTest(WallCollisionProps(cc, {0, 1, 0}, 0.5f, 0, "")));
 }
 
-TEST(WallCollision, DetectPropsDefault) {
+TEST(KartWallCollision, DetectPropsDefault) {
   WallDetectProps d = WallDetectProps::Default();
   EXPECT_EQ(d.wallDetectionType, CT::Normal);
   EXPECT_FLOAT_EQ(d.wallDotLimit, 0.5f);

@@ -135,7 +135,7 @@ TEST(KartWheel, WheelSurfaceQueryTakesFirstQualifyingWheel) {
   EXPECT_TRUE(k.IsWheelSliding());
 }
 
-TEST(GroundSurface, DefaultsAndColliderFriction) {
+TEST(KartGroundSurface, DefaultsAndColliderFriction) {
   KartTestWorld w;
   auto& box = w.AddBox({0, 0, 0}, {1, 1, 1});
   box.GetComponent<engine::Collider>()->material.dynamicFriction = 0.3f;
@@ -155,7 +155,7 @@ TEST(GroundSurface, DefaultsAndColliderFriction) {
   EXPECT_FLOAT_EQ(bare.GetFriction(), 0.7f);  // no collider: the preset's own friction
 }
 
-TEST(TerrainSurface, DominantLayer) {
+TEST(KartTerrainSurface, DominantLayer) {
   KartTestWorld w;
   auto& t = w.world.CreateObject("terrain");
   t.GetTransform().SetPosition({-50, 0, -50});
@@ -195,7 +195,7 @@ TEST(TerrainSurface, DominantLayer) {
   EXPECT_EQ(wheel.surfaceSpeed, 1);
 }
 
-TEST(TerrainSurface, WeightedLayerWithoutPresetsGivesTheDefault) {
+TEST(KartTerrainSurface, WeightedLayerWithoutPresetsGivesTheDefault) {
   KartTestWorld w;
   auto& t = w.world.CreateObject("terrain");
   auto& terrain = t.AddComponent<engine::Terrain>();
