@@ -1,0 +1,91 @@
+// The free drive scene as the command line starts it, run in-process headless.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "content/freedrive/FreeDrive.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Renderer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path TempDir(const std::string& name) {
+  fs::path d = fs::temp_directory_path() / ("skidpan-freedrive-" + name + "-" + std::to_string(::getpid()));
+  fs::remove_all(d);
+  fs::create_directories(d);
+  return d;
+}
+
+struct DriveRun {
+  int setupOk = -1;
+  int exitCode = -1;
+  std::string error;
+};
+
+DriveRun Drive(engine::AppOptions o, std::initializer_list<std::pair<const char*, const char*>> extra) {
+  engine::SceneCatalog catalog;
+  content::AddFreeDriveScene(catalog);
+  o.headless = true;
+  if (o.assetsDir.empty()) o.assetsDir = SKIDPAN_SOURCE_DIR "/assets";
+  for (auto& [k, v] : extra) o.extra[k] = v;
+  engine::App app(o);
+  app.AddSystem<engine::InputSystem>(false);
+  app.AddSystem<engine::PhysicsWorld>();
+  app.AddSystem<engine::NullRenderer>();
+  DriveRun r;
+  r.setupOk = catalog.Find("freedrive")->setup(app, r.error);
+  if (r.setupOk) r.exitCode = app.Run();
+  return r;
+}
+
+}  // namespace
+
+TEST(FreeDrive, AutopilotLapsLevel00OnTheRoad) {
+  fs::path dir = TempDir("autopilot");
+  engine::AppOptions o;
+  o.seconds = 120;
+  o.dataDir = dir.string();
+  o.report = (dir / "drive.json").string();
+  DriveRun r = Drive(o, {{"autopilot", ""}});
+  ASSERT_TRUE(r.setupOk) << r.error;
+  ASSERT_EQ(r.exitCode, 0);
+
+  std::ifstream in(o.report);
+  nlohmann::json report = nlohmann::json::parse(in);
+  std::printf("[ measure  ] %d laps, %.0f m in %.0f s, top speed %.1f m/s, off road %.1f s, stuck %.1f s\n",
+              report["lapsCompleted"].get<int>(), report["routeMetres"].get<double>(), report["seconds"].get<double>(),
+              report["topSpeed"].get<double>(), report["offRoadSeconds"].get<double>(),
+              report["stuckSeconds"].get<double>());
+  EXPECT_GE(report["lapsCompleted"].get<int>(), 2);
+  EXPECT_NEAR(report["routeLength"].get<double>(), 1000, 200);
+  EXPECT_LT(report["offRoadSeconds"].get<double>(), 1.0);
+  EXPECT_LT(report["stuckSeconds"].get<double>(), 1.0);
+  EXPECT_GT(report["topSpeed"].get<double>(), 20.0);
+  // The kart's track every half second.
+  EXPECT_NEAR(double(report["track"].size()), 240, 2);
+}
+
+TEST(FreeDrive, BadLevelsFailWithWhatWasWrong) {
+  fs::path dir = TempDir("bad");
+  fs::create_directories(dir / "levels");
+  std::ofstream(dir / "levels" / "level00.json") << R"({"name": "broken", "width": "wide"})";
+  struct Case {
+    const char* level;
+    const char* mentions;
+  };
+  for (const Case& c : {Case{"zero", "--level"}, Case{"7", "level07"}, Case{"0", "level00.json"}}) {
+    engine::AppOptions o;
+    o.dataDir = dir.string();
+    o.assetsDir = dir.string();
+    o.frames = 1;
+    DriveRun r = Drive(o, {{"level", c.level}});
+    EXPECT_FALSE(r.setupOk) << c.level;
+    EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
+  }
+}
