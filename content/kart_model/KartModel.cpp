@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace content {
 
@@ -158,6 +159,21 @@ KartModel BuildKartModel(const KartModelColors& colors) {
   model.wheelPositions = {Vector3{-0.65f, 0, 0.9f}, Vector3{0.65f, 0, 0.9f}, Vector3{-0.65f, 0, -0.9f},
                           Vector3{0.65f, 0, -0.9f}};
   return model;
+}
+
+void AttachKartModel(engine::Scene& scene, engine::Transform& bodyHolder,
+                     const std::array<engine::Transform*, 4>& wheelModels, const KartModel& model,
+                     engine::MaterialRef material, float originAboveGround) {
+  if (!material) material = engine::MakeMaterial();
+  const Vector3 lower{0, model.rearRadius - originAboveGround, 0};
+  engine::SceneObject& body = scene.CreateObject("Body", &bodyHolder);
+  body.GetTransform().SetLocalPosition(lower);
+  body.AddComponent<engine::MeshRenderer>(model.body, material);
+  engine::SceneObject& driver = scene.CreateObject("Driver", &bodyHolder);
+  driver.GetTransform().SetLocalPosition(lower);
+  driver.AddComponent<engine::MeshRenderer>(model.driver, material);
+  for (size_t i = 0; i < wheelModels.size(); ++i)
+    if (wheelModels[i]) wheelModels[i]->Object().AddComponent<engine::MeshRenderer>(model.wheels[i], material);
 }
 
 }  // namespace content

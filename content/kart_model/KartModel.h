@@ -13,7 +13,9 @@
 #include <array>
 
 #include "engine/core/Math.h"
+#include "engine/core/Scene.h"
 #include "engine/render/Color.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
 namespace content {
@@ -43,5 +45,16 @@ struct KartModel {
 
 // Wheel hubs at (+-0.65, 0, +-0.9), radius 0.3: the default kart's wheel layout.
 KartModel BuildKartModel(const KartModelColors& colors = {});
+
+// Draws the model on a kart's objects: a "Body" and a "Driver" renderer under
+// `bodyHolder` (the kart's visual body, which leans and steers), lowered so the
+// body sits on the wheels of a kart whose origin rests `originAboveGround`
+// metres over the road (0.72 for the default kart), and each wheel mesh on
+// wheelModels[i] (the wheel's posed model, FrontLeft, FrontRight, RearLeft,
+// RearRight; null entries are skipped). A null material gives a lit
+// vertex-colour one.
+void AttachKartModel(engine::Scene& scene, engine::Transform& bodyHolder,
+                     const std::array<engine::Transform*, 4>& wheelModels, const KartModel& model,
+                     engine::MaterialRef material = nullptr, float originAboveGround = 0.72f);
 
 }  // namespace content

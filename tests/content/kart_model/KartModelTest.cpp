@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "content/kart_model/KartModel.h"
+#include "engine/core/World.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace content {
 namespace {
@@ -91,6 +93,24 @@ TEST(KartModel, ColoursCanBeChosen) {
   bool green = false;
   for (const engine::Color& c : k.body->Colors()) green = green || (c.g > 0.7f && c.r < 0.2f);
   EXPECT_TRUE(green);
+}
+
+TEST(KartModel, AttachesToAKartsObjects) {
+  engine::World world;
+  engine::Scene& scene = world.CurrentScene();
+  engine::SceneObject& holder = scene.CreateObject("visualHolder");
+  std::array<engine::Transform*, 4> wheels{};
+  for (int i = 0; i < 3; ++i) wheels[static_cast<size_t>(i)] = &scene.CreateObject("model").GetTransform();
+  KartModel k = BuildKartModel();
+  AttachKartModel(scene, holder.GetTransform(), wheels, k);  // the fourth wheel has no model: skipped
+  ASSERT_EQ(holder.GetTransform().ChildCount(), 2u);
+  engine::SceneObject& body = holder.GetTransform().Child(0)->Object();
+  ASSERT_NE(body.GetComponent<engine::MeshRenderer>(), nullptr);
+  EXPECT_EQ(body.GetComponent<engine::MeshRenderer>()->mesh, k.body);
+  EXPECT_NEAR(body.GetTransform().LocalPosition().y, 0.3f - 0.72f, 1e-5f);
+  EXPECT_EQ(holder.GetTransform().Child(1)->Object().GetComponent<engine::MeshRenderer>()->mesh, k.driver);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(wheels[static_cast<size_t>(i)]->Object().GetComponent<engine::MeshRenderer>()->mesh, k.wheels[static_cast<size_t>(i)]);
 }
 
 }  // namespace

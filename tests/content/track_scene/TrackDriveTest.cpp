@@ -41,6 +41,7 @@ TEST(TrackDrive, KartsRestOnTheGrid) {
     EXPECT_LT(loc.height, 1.0f) << "kart " << k << " floats";
     EXPECT_LT(Vector3::Distance(pos, poses[k]->position), 1.0f) << "kart " << k << " rolled away";
     EXPECT_TRUE(karts[k]->grounded) << "kart " << k;
+    if (k == 0) std::printf("[ measure  ] a resting kart's origin is %.2f m above the road\n", static_cast<double>(loc.height));
   }
 }
 
