@@ -22,12 +22,12 @@ struct StickBinding {
 };
 
 struct AxisDef {
-  std::string name;
-  std::vector<int> positiveKeys;  // key codes (see KeyCodes.h)
-  std::vector<int> negativeKeys;
-  std::vector<GamepadButton> positiveButtons;
-  std::vector<GamepadButton> negativeButtons;
-  std::vector<StickBinding> sticks;
+  std::string name{};
+  std::vector<int> positiveKeys{};  // key codes (see KeyCodes.h)
+  std::vector<int> negativeKeys{};
+  std::vector<GamepadButton> positiveButtons{};
+  std::vector<GamepadButton> negativeButtons{};
+  std::vector<StickBinding> sticks{};
   float gravity = 3.0f;      // units per second back to 0 when no digital source is held
   float sensitivity = 3.0f;  // units per second towards a held digital source's target
   float deadZone = 0.001f;   // analog values below this size read 0 (0..1)
@@ -36,11 +36,11 @@ struct AxisDef {
 };
 
 struct ButtonDef {
-  std::string name;
-  std::vector<int> keys;
-  std::vector<int> mouseButtons;
-  std::vector<GamepadButton> buttons;
-  std::vector<GamepadAxis> triggers;  // held while the axis is at or past 0.5
+  std::string name{};
+  std::vector<int> keys{};
+  std::vector<int> mouseButtons{};
+  std::vector<GamepadButton> buttons{};
+  std::vector<GamepadAxis> triggers{};  // held while the axis is at or past 0.5
 };
 
 // One frame of an axis's digital smoothing: value, digital target (-1, 0, 1),

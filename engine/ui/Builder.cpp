@@ -92,7 +92,7 @@ TouchButton& MakeTouchButton(Transform& parent, std::string name, const Place& a
   b.color = color;
   b.cornerRadius = std::min(at.size.x, at.size.y) * 0.5f;
   if (!text.empty())
-    MakeLabel(b.GetTransform(), name + " Text", {Anchor::Stretch, {}, {}}, std::move(text), at.size.y * 0.32f);
+    MakeLabel(b.GetTransform(), name + " Text", {Anchor::Stretch, {}, {}}, std::move(text), at.size.y * 0.26f);
   return b;
 }
 

@@ -5,11 +5,10 @@
 namespace engine::ui {
 
 Color Button::DrawColor() const {
-  Color tint = !interactable ? disabledTint
-               : pressedLook_ ? pressedTint
-               : (IsHovered() || IsSelected()) ? highlightTint
-                                               : normalTint;
-  return color * tint;
+  if (!interactable) return color * disabledTint;
+  if (pressedLook_) return color * pressedTint;
+  if (IsHovered() || IsSelected()) return Color::Lerp(color, Color::White().WithAlpha(color.a), highlightLighten);
+  return color * normalTint;
 }
 
 void Button::Click() {

@@ -11,9 +11,9 @@ namespace engine::ui {
 class Button : public Image {
  public:
   bool interactable = true;
-  // Tints multiplied into the image colour.
+  // Tints multiplied into the image colour; hovered or focused it is lightened towards white.
   Color normalTint = Color::White();
-  Color highlightTint{0.92f, 0.92f, 0.92f, 1};
+  float highlightLighten = 0.2f;  // 0..1
   Color pressedTint{0.72f, 0.72f, 0.72f, 1};
   Color disabledTint{0.55f, 0.55f, 0.55f, 0.6f};
 

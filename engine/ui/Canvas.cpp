@@ -72,6 +72,12 @@ bool Canvas::Reachable(const Widget* w) const {
   return false;
 }
 
+const Canvas::Entry* Canvas::EntryOf(const Widget* w) const {
+  for (auto& e : order_)
+    if (e.widget == w) return &e;
+  return nullptr;
+}
+
 bool Canvas::IsCaptured(const Widget* w) const {
   for (auto& c : captures_)
     if (c.pressed.Get() == w || (c.dragging && c.dragger.Get() == w)) return true;
@@ -179,13 +185,16 @@ void Canvas::Select(Widget* w) {
 
 void Canvas::Navigate(Vector2 dir) {
   Widget* cur = selected_.Get();
-  if (cur && !Reachable(cur)) cur = nullptr;
-  if (!cur) {
+  const Entry* curEntry = cur ? EntryOf(cur) : nullptr;
+  // A selection out of sight (scrolled away, panel hidden) starts over.
+  if (curEntry && !InView(*curEntry) && !DraggerFor(cur)) curEntry = nullptr;
+  if (!curEntry) {
     Widget* first = firstSelected.Get();
-    if (!first || !Reachable(first) || !first->Selectable()) {
+    const Entry* fe = first ? EntryOf(first) : nullptr;
+    if (!fe || !first->Selectable() || !InView(*fe)) {
       first = nullptr;
       for (auto& e : order_)
-        if (e.widget->Selectable()) {
+        if (e.widget->Selectable() && InView(e)) {
           first = e.widget;
           break;
         }
@@ -194,19 +203,26 @@ void Canvas::Navigate(Vector2 dir) {
     return;
   }
   focusVisible_ = true;
+  if (!InView(*curEntry)) {  // scrolled away inside its list: bring it back first
+    DraggerFor(cur)->Reveal(cur->GetRect());
+    return;
+  }
   if (cur->OnNavigate(dir)) return;
   // The nearest selectable widget whose centre lies within 60 degrees of the
-  // direction, preferring ones straight ahead.
+  // direction, preferring ones straight ahead. Widgets scrolled out of sight
+  // count only inside the current widget's own scroll view, which then
+  // scrolls to show the new one.
   float len = dir.Length();
   if (len <= 0.0f) return;
   Vector2 d = dir / len;
   Vector2 from = cur->GetRect().Center();
+  Widget* scroller = DraggerFor(cur);
   Widget* best = nullptr;
   float bestScore = 1e30f;
   for (auto& e : order_) {
     Widget* w = e.widget;
     if (w == cur || !w->Selectable()) continue;
-    if (e.clipped && !e.clip.Contains(w->GetRect().Center())) continue;
+    if (!InView(e) && (!scroller || DraggerFor(w) != scroller)) continue;
     Vector2 to = w->GetRect().Center() - from;
     float dist = to.Length();
     if (dist < 1e-3f) continue;
@@ -218,7 +234,9 @@ void Canvas::Navigate(Vector2 dir) {
       best = w;
     }
   }
-  if (best) selected_ = best;
+  if (!best) return;
+  selected_ = best;
+  if (Widget* s = DraggerFor(best)) s->Reveal(best->GetRect());
 }
 
 void Canvas::Submit() {
@@ -241,7 +259,8 @@ void Canvas::BuildDrawList(DrawList& out, FontLibrary* fonts) const {
     e.widget->Draw(ctx);
   }
   Widget* sel = selected_.Get();
-  if (focusVisible_ && sel && Reachable(sel)) {
+  const Entry* se = sel ? EntryOf(sel) : nullptr;
+  if (focusVisible_ && se && InView(*se)) {
     Rect r = sel->GetRect().Scaled(scale_);
     float t = std::max(2.0f, 4.0f * scale_);
     for (Rect edge : {Rect{r.x - t, r.y - t, r.w + 2 * t, t}, Rect{r.x - t, r.Bottom(), r.w + 2 * t, t},
@@ -249,6 +268,10 @@ void Canvas::BuildDrawList(DrawList& out, FontLibrary* fonts) const {
       DrawQuad q;
       q.rect = edge;
       q.color = focusColor;
+      if (se->clipped) {
+        q.clipped = true;
+        q.clip = se->clip.Scaled(scale_);
+      }
       out.quads.push_back(q);
     }
   }

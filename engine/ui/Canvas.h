@@ -87,6 +87,9 @@ class Canvas : public Component {
   void LayoutChildren(Transform& t, const Rect& parent, bool clipped, const Rect& clip);
   Widget* DraggerFor(Widget* w) const;
   bool Reachable(const Widget* w) const;
+  const Entry* EntryOf(const Widget* w) const;
+  // Its centre is not clipped away (by a scroll view).
+  static bool InView(const Entry& e) { return !e.clipped || e.clip.Contains(e.widget->GetRect().Center()); }
 
   Vector2 screen_{1920, 1080};
   Vector2 size_{1920, 1080};

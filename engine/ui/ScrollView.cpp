@@ -84,6 +84,17 @@ void ScrollView::OnScrollWheel(float steps) {
   MoveBy(vertical ? Vector2{0, steps * wheelStep} : Vector2{steps * wheelStep, 0});
 }
 
+void ScrollView::Reveal(const Rect& r) {
+  const Rect& v = GetRect();
+  Vector2 d;
+  if (r.x < v.x) d.x = v.x - r.x;
+  else if (r.Right() > v.Right()) d.x = v.Right() - r.Right();
+  if (r.y < v.y) d.y = v.y - r.y;
+  else if (r.Bottom() > v.Bottom()) d.y = v.Bottom() - r.Bottom();
+  velocity_ = {};
+  MoveBy(d);
+}
+
 void ScrollView::OnUiUpdate(float dt) {
   if (dragging_ || !(dt > 0.0f)) return;
   if (!inertia) {

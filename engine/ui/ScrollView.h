@@ -33,6 +33,7 @@ class ScrollView : public Image {
   void OnDrag(const PointerEvent& e) override;
   void OnEndDrag(const PointerEvent& e) override;
   void OnScrollWheel(float steps) override;
+  void Reveal(const Rect& rect) override;
   void OnUiUpdate(float dt) override;
 
  private:

@@ -86,6 +86,8 @@ class Widget : public Component {
   virtual void OnDrag(const PointerEvent&) {}
   virtual void OnEndDrag(const PointerEvent&) {}
   virtual void OnScrollWheel(float) {}
+  // Moves its content so `rect` (canvas units, a descendant's) is in view (scroll views).
+  virtual void Reveal(const Rect& /*rect*/) {}
   // Keyboard and gamepad focus.
   virtual bool Selectable() const { return false; }
   virtual void OnSubmit() {}

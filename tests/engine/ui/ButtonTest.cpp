@@ -58,7 +58,7 @@ TEST_F(Buttons, MouseActsAsAFingerAndHoverHighlights) {
   input.SetMousePosition(c);
   Frame();
   EXPECT_TRUE(button->IsHovered());
-  EXPECT_EQ(button->DrawColor(), button->color * button->highlightTint);
+  EXPECT_EQ(button->DrawColor(), Color::Lerp(button->color, Color::White(), button->highlightLighten));
   input.SetMouseButton(kMouseLeft, true);
   Frame();
   input.SetMouseButton(kMouseLeft, false);

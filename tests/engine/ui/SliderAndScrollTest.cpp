@@ -127,3 +127,35 @@ TEST_F(Scrolling, MouseWheelScrolls) {
 
 }  // namespace
 }  // namespace engine::ui
+
+namespace engine::ui {
+namespace {
+
+TEST_F(Scrolling, FocusMovingAlongTheListScrollsItIntoView) {
+  canvas->Select(first);
+  for (int i = 0; i < 5; ++i) PressKey(key::Right);
+  Widget* sel = canvas->Selected();
+  ASSERT_NE(sel, nullptr);
+  EXPECT_EQ(sel->Object().name, "level 5");
+  // Level 6 spans 1520..1780 of the content; the view is 1000 wide, so the content moved left.
+  EXPECT_LT(Offset(), 0.0f);
+  const Rect& v = view->GetRect();
+  EXPECT_GE(sel->GetRect().x, v.x - 0.01f);
+  EXPECT_LE(sel->GetRect().Right(), v.Right() + 0.01f);
+  EXPECT_NEAR(Offset(), -(20.0f + 300.0f * 5 + 260.0f - 1000.0f), 0.01f);
+}
+
+TEST_F(Scrolling, ASelectionScrolledOutOfSightDrawsNoFocusRing) {
+  canvas->Select(first);
+  Frame();
+  view->SetHorizontalPosition(1.0f);
+  Frame();
+  DrawList list;
+  canvas->BuildDrawList(list, nullptr);
+  for (auto& q : list.quads) {
+    if (q.color == canvas->focusColor) ADD_FAILURE() << "focus ring drawn for a widget out of view";
+  }
+}
+
+}  // namespace
+}  // namespace engine::ui
