@@ -130,12 +130,19 @@ void World::MarkDestroyed(Component& c) {
 
 void World::MarkDestroyed(SceneObject& obj) {
   if (obj.destroyed_) return;
-  for (size_t i = 0; i < obj.components_.size(); ++i) MarkDestroyed(*obj.components_[i]);
-  obj.destroyed_ = true;
-  auto& children = obj.GetTransform().Children();
-  for (size_t i = 0; i < children.size(); ++i) MarkDestroyed(children[i]->Object());
-  HandleRegistry::Release(obj.handle_);
-  obj.scene_->needsSweep_ = true;
+  // The whole tree reads as destroyed (and inactive) before any of its
+  // components hears of it, so none of them sees a half-destroyed sibling.
+  std::vector<SceneObject*> tree{&obj};
+  for (size_t i = 0; i < tree.size(); ++i) {
+    tree[i]->destroyed_ = true;
+    for (Transform* c : tree[i]->GetTransform().Children())
+      if (!c->Object().destroyed_) tree.push_back(&c->Object());
+  }
+  for (SceneObject* o : tree) {
+    for (size_t i = 0; i < o->components_.size(); ++i) MarkDestroyed(*o->components_[i]);
+    HandleRegistry::Release(o->handle_);
+    o->scene_->needsSweep_ = true;
+  }
 }
 
 // ---------------------------------------------------------------- routines
