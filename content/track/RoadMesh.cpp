@@ -138,8 +138,18 @@ void BuildRoad(const TrackFile& track, const CentreLine& line, const SideFlags& 
     road.rows.push_back(std::move(row));
   }
   const size_t lastCol = static_cast<size_t>(kLanesAcross) + 1;  // quad index of the right edge line
+  // Kickers are striped so a driver sees the jump coming.
+  auto onKicker = [&](float d) {
+    for (const Jump& j : track.jumps) {
+      float toLip = line.DistanceOf(j.at) - d;
+      if (toLip < -line.Length() * 0.5f) toLip += line.Length();
+      if (toLip >= 0 && toLip < j.rampLength) return true;
+    }
+    return false;
+  };
   auto roadColour = [&](size_t i, size_t j) -> Color {
     if (j == 0 || j == lastCol) return rs.lineColor;
+    if (onKicker(samples[i].distance)) return ((i + j / 2) % 2 == 0) ? rs.jumpColor : Color{0.12f, 0.12f, 0.14f, 1};
     // Checkers across the start/finish line (the rows just before and after distance 0).
     if (i == 0 || i == n - 1) return ((i + j) % 2 == 0) ? Color{0.08f, 0.08f, 0.08f, 1} : Color{0.96f, 0.96f, 0.96f, 1};
     int band = static_cast<int>(samples[i].distance / kBandLength);

@@ -53,7 +53,7 @@ void ReadRoad(JsonReader& r, const Json& j, RoadSpec& road) {
   const std::string p = "road";
   if (!r.IsObject(j, p)) return;
   r.CheckKeys(j, p, {"width", "sampleSpacing", "kerbWidth", "vergeWidth", "color", "colorAlt", "lineColor",
-                     "kerbColor", "kerbColorAlt", "wallColor", "wallColorAlt"});
+                     "kerbColor", "kerbColorAlt", "wallColor", "wallColorAlt", "jumpColor"});
   r.Number(j, p, "width", road.width, 4, 40);
   r.Number(j, p, "sampleSpacing", road.sampleSpacing, 0.5f, 10);
   r.Number(j, p, "kerbWidth", road.kerbWidth, 0.3f, 4);
@@ -65,6 +65,7 @@ void ReadRoad(JsonReader& r, const Json& j, RoadSpec& road) {
   r.Colour(j, p, "kerbColorAlt", road.kerbColorAlt);
   r.Colour(j, p, "wallColor", road.wallColor);
   r.Colour(j, p, "wallColorAlt", road.wallColorAlt);
+  r.Colour(j, p, "jumpColor", road.jumpColor);
 }
 
 void ReadPoints(JsonReader& r, const Json& root, TrackFile& t) {

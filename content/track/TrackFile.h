@@ -62,6 +62,7 @@ struct RoadSpec {
   Color kerbColorAlt{0.95f, 0.95f, 0.95f, 1};
   Color wallColor{0.20f, 0.45f, 0.85f, 1};
   Color wallColorAlt{0.95f, 0.95f, 0.95f, 1};
+  Color jumpColor{1.0f, 0.78f, 0.1f, 1};  // stripes on a kicker
 };
 
 struct TerrainSpec {

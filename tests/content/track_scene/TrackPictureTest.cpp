@@ -129,6 +129,59 @@ TEST_F(TrackPicture, KartOnTheGridReadsAsAKart) {
   EXPECT_GT(red, 30) << "the red bodywork fills the middle of the picture";
 }
 
+// A driver's view some way before a distance along the route.
+void ViewBefore(engine::Camera& camera, const TrackData& d, float distance, float back) {
+  RoadSample at = d.line->At(distance - back);
+  RoadSample ahead = d.line->At(distance);
+  Vector3 eye = at.centre + Vector3{0, 2.2f, 0};
+  camera.GetTransform().SetPose(eye, Quaternion::LookRotation(ahead.centre - eye));
+}
+
+TEST_F(TrackPicture, TurnShowsKerbsAndAWall) {
+  const TrackData& d = *testing::Level00Data();
+  // The first walled turn, seen from 30 m before the middle of its wall.
+  ASSERT_FALSE(d.walls.empty());
+  const WallStrip& w = d.walls.front();
+  float mid = w.from + d.line->Wrap(w.to - w.from) * 0.5f;
+  ViewBefore(*camera, d, mid, 30);
+  Shoot("track_turn.png");
+  int kerb = 0, wall = 0;
+  for (int y = 0; y < kH; y += 2)
+    for (int x = 0; x < kW; x += 2) {
+      Rgb c = At(x, y);
+      if (c.r > 150 && c.g < 80 && c.b < 80) ++kerb;
+      if (c.b > 140 && c.r < 100 && c.g < 150) ++wall;
+    }
+  EXPECT_GT(kerb, 20) << "red kerbs";
+  EXPECT_GT(wall, 50) << "a blue wall";
+}
+
+TEST_F(TrackPicture, JumpAndHillStandOutOfTheRoad) {
+  const TrackData& d = *testing::Level00Data();
+  float lip = d.line->DistanceOf(d.source->jumps[0].at);
+  ViewBefore(*camera, d, lip, 22);
+  Shoot("track_jump.png");
+  // The kicker is striped yellow and black across the road.
+  int yellow = 0;
+  for (int y = kH / 2; y < kH; y += 2)
+    for (int x = 0; x < kW; x += 2) {
+      Rgb c = At(x, y);
+      if (c.r > 170 && c.g > 120 && c.b < 80) ++yellow;
+    }
+  EXPECT_GT(yellow, 200);
+  // The hill on the back straight: the road's highest point.
+  float top = 0, topAt = 0;
+  for (const RoadSample& s : d.line->Samples())
+    if (s.centre.y > top) {
+      top = s.centre.y;
+      topAt = s.distance;
+    }
+  ViewBefore(*camera, d, topAt, 60);
+  Shoot("track_hill.png");
+  Rgb sky = At(kW / 2, 10);
+  EXPECT_GT(sky.b, sky.r);
+}
+
 TEST_F(TrackPicture, FromAboveTheWholeLoopShows) {
   const TrackData& d = *testing::Level00Data();
   Vector3 centre = d.terrain.origin + d.terrain.Size() * 0.5f;
