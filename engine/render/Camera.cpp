@@ -45,4 +45,15 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world, Vector2 screenSize) const {
   return {px, py, Vector3::Dot(world - t.Position(), t.Forward())};
 }
 
+void Camera::ScreenPointToRay(Vector2 pixel, Vector2 screenSize, Vector3& origin, Vector3& direction) const {
+  Vector2 full = target ? Vector2(float(target->Width()), float(target->Height())) : screenSize;
+  float nx = ((pixel.x / std::max(1.0f, full.x) - viewport.x) / std::max(1e-6f, viewport.w)) * 2 - 1;
+  float ny = 1 - ((pixel.y / std::max(1.0f, full.y) - viewport.y) / std::max(1e-6f, viewport.h)) * 2;
+  Matrix4 inv = (ProjectionMatrix(Aspect(screenSize)) * ViewMatrix()).Inverse();
+  Vector3 nearPoint = inv.MultiplyPoint({nx, ny, -1});
+  Vector3 farPoint = inv.MultiplyPoint({nx, ny, 1});
+  origin = nearPoint;
+  direction = (farPoint - nearPoint).Normalized();
+}
+
 }  // namespace engine

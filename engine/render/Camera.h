@@ -37,6 +37,9 @@ class Camera : public Component {
   // World point to pixels on a screen of screenSize (origin top left); z is the
   // distance in front of the camera (negative behind it).
   Vector3 WorldToScreenPoint(Vector3 world, Vector2 screenSize) const;
+  // The ray from the camera through a pixel (origin top left) on a screen of
+  // screenSize: its origin on the near plane and a unit direction.
+  void ScreenPointToRay(Vector2 pixel, Vector2 screenSize, Vector3& origin, Vector3& direction) const;
 };
 
 }  // namespace engine

@@ -168,6 +168,20 @@ void ParticleEmitter::Simulate(float dt) {
   }
   lastPosition_ = GetTransform().Position();
   hasLastPosition_ = true;
+
+  if (particles_.empty()) {
+    bounds_ = {};
+    return;
+  }
+  Vector3 mn = particles_[0].position, mx = mn;
+  float biggest = 0;
+  for (const Particle& p : particles_) {
+    mn = Vector3::Min(mn, p.position);
+    mx = Vector3::Max(mx, p.position);
+    biggest = std::max(biggest, p.size);
+  }
+  float grow = biggest * std::max(std::fabs(s.sizeOverLifeStart), std::fabs(s.sizeOverLifeEnd)) * 0.75f;
+  bounds_ = Bounds::FromMinMax(mn - Vector3(grow, grow, grow), mx + Vector3(grow, grow, grow));
 }
 
 }  // namespace engine

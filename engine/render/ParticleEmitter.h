@@ -13,6 +13,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/render/Color.h"
+#include "engine/render/Mesh.h"
 
 namespace engine {
 
@@ -90,6 +91,9 @@ class ParticleEmitter : public Component {
 
   int ParticleCount() const { return int(particles_.size()); }
   const std::vector<Particle>& Particles() const { return particles_; }
+  // Box around the live particles' centres, grown by the largest size, as of
+  // the last step (world space, or local in local space). Used for culling.
+  const Bounds& ParticleBounds() const { return bounds_; }
   // A particle's colour and size at its age.
   Color ColorAt(const Particle& p) const;
   float SizeAt(const Particle& p) const;
@@ -113,6 +117,7 @@ class ParticleEmitter : public Component {
   float emitCarry_ = 0;
   Vector3 lastPosition_{};  // emitter position at the previous step, for spreading births
   bool hasLastPosition_ = false;
+  Bounds bounds_{};
 };
 
 }  // namespace engine

@@ -48,6 +48,9 @@ void DrawParticles(State& s, const View& v, const Environment& env, RenderStats&
   ranges.clear();
   for (auto* e : s.emitters) {
     if (!(v.cullingMask & (1u << (unsigned(e->Object().layer) & 31u)))) continue;
+    Bounds b = e->ParticleBounds();
+    if (e->settings.space == SimulationSpace::Local) b = b.Transformed(e->GetTransform().LocalToWorld());
+    if (!v.frustum.Intersects(b)) continue;
     ranges.push_back({e, Vector3::Dot(e->GetTransform().Position() - v.position, v.forward), 0, 0});
   }
   std::sort(ranges.begin(), ranges.end(),

@@ -51,6 +51,22 @@ TEST_F(CameraFixture, ScreenPointsFollowTheCameraPose) {
   EXPECT_LT(cam->WorldToScreenPoint({0, 0, 0}, {800, 600}).z, 0);  // behind
 }
 
+TEST_F(CameraFixture, ScreenPointToRayIsTheInverseOfWorldToScreen) {
+  cam->GetTransform().SetPose({1, 2, -3}, Quaternion::Euler(10, 20, 0));
+  Vector2 screen{800, 600};
+  for (Vector3 world : {Vector3(1, 2, 10), Vector3(-4, 0, 8), Vector3(6, 5, 20)}) {
+    Vector3 p = cam->WorldToScreenPoint(world, screen);
+    Vector3 origin, dir;
+    cam->ScreenPointToRay({p.x, p.y}, screen, origin, dir);
+    Vector3 toWorld = (world - origin).Normalized();
+    EXPECT_NEAR(Vector3::Dot(toWorld, dir), 1.0f, 1e-4f);
+    EXPECT_NEAR(dir.Magnitude(), 1.0f, 1e-5f);
+  }
+  Vector3 origin, dir;
+  cam->ScreenPointToRay({400, 300}, screen, origin, dir);  // the centre looks straight ahead
+  EXPECT_NEAR(Vector3::Dot(dir, cam->GetTransform().Forward()), 1.0f, 1e-5f);
+}
+
 TEST_F(CameraFixture, ViewportPlacesThePicture) {
   cam->viewport = {0.5f, 0, 0.5f, 0.5f};  // top-right quarter
   Vector3 p = cam->WorldToScreenPoint({0, 0, 10}, {800, 600});

@@ -264,6 +264,9 @@ TEST_F(GlRendererTest, ParticlesDrawAsSoftDiscs) {
   EXPECT_EQ(renderer->Stats().particles, 1);
   ExpectColor(At(80, 60), Color::White(), 25);  // a puff is shaded a little
   ExpectColor(At(2, 2), kSky);
+  camera->GetTransform().SetRotation(Quaternion::Euler(0, 180, 0));  // looking away: culled
+  Draw();
+  EXPECT_EQ(renderer->Stats().particles, 0);
 }
 
 TEST_F(GlRendererTest, TransparentMaterialsFadeOverWhatIsBehind) {

@@ -172,6 +172,29 @@ TEST(ParticleEmitter, ColourAndSizeOverLife) {
   EXPECT_NEAR(c.a, 0.5f, 1e-4);
 }
 
+TEST(ParticleEmitter, BoundsHoldTheLiveParticles) {
+  EmitterSettings s = Steady(40, 1);
+  s.speedMin = 1;
+  s.speedMax = 4;
+  s.coneAngle = 60;
+  s.sizeMin = s.sizeMax = 0.5f;
+  World w;
+  auto& e = MakeEmitter(w, s);
+  e.GetTransform().SetPosition({10, 0, 0});
+  Advance(w, 1);
+  ASSERT_GT(e.ParticleCount(), 0);
+  const Bounds& b = e.ParticleBounds();
+  for (const Particle& p : e.Particles()) {
+    Vector3 d = p.position - b.center;
+    EXPECT_LE(std::fabs(d.x), b.extents.x);
+    EXPECT_LE(std::fabs(d.y), b.extents.y);
+    EXPECT_LE(std::fabs(d.z), b.extents.z);
+  }
+  e.Stop(true, true);
+  e.Simulate(kFrame);
+  EXPECT_EQ(e.ParticleBounds().extents, Vector3());
+}
+
 TEST(ParticleEmitter, SameSeedSameParticles) {
   auto run = [](uint64_t seed) {
     World w(seed);
