@@ -4,7 +4,6 @@
 #include "content/kart_model/KartModel.h"
 #include "drivers/BasicWaypointFollower.h"
 #include "engine/core/SceneObject.h"
-#include "engine/render/MeshRenderer.h"
 #include "input/InputManager.h"
 #include "input/KartInput.h"
 #include "kart/Kart.h"
@@ -35,22 +34,15 @@ class PlayerInputSwitch : public engine::Component {
 
 void DressKart(Skidpan::Kart& kart) {
   static const KartModel model = BuildKartModel();
-  auto material = engine::MakeMaterial();
   engine::Transform* visual = kart.visualHolder.Get();
-  if (visual) {
-    if (engine::Transform* body = visual->Find("bodyModel")) {
-      body->Object().AddComponent<engine::MeshRenderer>(model.body, material);
-      auto& driver = body->Object().GetScene().CreateObject("driver", body);
-      driver.AddComponent<engine::MeshRenderer>(model.driver, material);
-    }
-  }
-  const char* names[4] = {"wheelFL", "wheelFR", "wheelBL", "wheelBR"};
   engine::Transform* rotator = kart.rotator.Get();
-  for (int i = 0; i < 4 && rotator; ++i) {
-    engine::Transform* wheel = rotator->Find(names[i]);
-    if (!wheel) continue;
-    if (engine::Transform* m = wheel->Find("model")) m->Object().AddComponent<engine::MeshRenderer>(model.wheels[i], material);
-  }
+  if (!visual || !rotator) return;
+  engine::Transform* body = visual->Find("bodyModel");
+  std::array<engine::Transform*, 4> wheels{};
+  const char* names[4] = {"wheelFL", "wheelFR", "wheelBL", "wheelBR"};
+  for (int i = 0; i < 4; ++i)
+    if (engine::Transform* w = rotator->Find(names[i])) wheels[i] = w->Find("model");
+  AttachKartModel(kart.GetScene(), body ? *body : *visual, wheels, model);
 }
 
 Skidpan::Kart& BuildPlayerKart(engine::Scene& scene, const PlayerKartOptions& o) {
