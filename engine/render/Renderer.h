@@ -10,11 +10,23 @@
 // read input (engine/app's SdlPlatform does); knows nothing of the game.
 //
 // A content builder, in short:
-//   auto& obj = scene.CreateObject("Crate");
-//   obj.AddComponent<MeshRenderer>(shapes::Box({1, 1, 1}, Color::Hex(0xd08040)), MakeMaterial());
-//   auto& cam = scene.CreateObject("Camera").AddComponent<Camera>();
-//   scene.CreateObject("Smoke").AddComponent<ParticleEmitter>(settings);
-//   if (auto* r = world.GetSystem<Renderer>()) r->SetEnvironment(Environment::Look(EnvironmentLook::Sunset));
+//   auto mat = MakeMaterial();                          // lit, vertex colours
+//   auto& crate = scene.CreateObject("Crate");
+//   crate.GetTransform().SetPosition({0, 1, 5});
+//   crate.AddComponent<MeshRenderer>(shapes::Box({1, 1, 1}, Color::Hex(0xd08040)), mat);
+//   MeshBuilder b; b.Cone(...); b.Box(...); auto tree = b.Build();   // flat-shaded low-poly
+//   auto& cam = scene.CreateObject("Camera").AddComponent<Camera>(); // looks along its +z
+//   cam.nearClip = 0.3f;
+//   auto& smoke = scene.CreateObject("Smoke").AddComponent<ParticleEmitter>(settings);
+//   smoke.Play(); smoke.Stop(); smoke.IsEmitting();
+//   if (auto* r = scene.GetWorld().GetSystem<Renderer>()) {
+//     r->SetEnvironment(Environment::Look(EnvironmentLook::Sunset));
+//     r->Debug().AddRay(from, dir, Color::Red());
+//   }
+// A tyre mark: a Mesh made with Mesh(true) (dynamic) on a MeshRenderer with a
+// transparent material, given new arrays (SetVertices, SetTriangles, SetColors) as it grows.
+// A minimap: a Camera with `target = CreateRenderTexture(256, 256)`, shown with
+// renderer.GetOverlay().DrawRenderTexture(target, rect, tint, cornerRadius).
 #include <string>
 #include <vector>
 
