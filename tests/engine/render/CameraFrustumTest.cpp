@@ -7,7 +7,7 @@
 using namespace engine;
 
 namespace {
-struct CameraFixture : ::testing::Test {
+struct RenderCamera : ::testing::Test {
   World world;
   Camera* cam = nullptr;
   void SetUp() override {
@@ -21,7 +21,7 @@ struct CameraFixture : ::testing::Test {
 };
 }  // namespace
 
-TEST_F(CameraFixture, ScreenPointsKeepLeftRightAndUpDown) {
+TEST_F(RenderCamera, ScreenPointsKeepLeftRightAndUpDown) {
   Vector2 screen{800, 600};
   struct Case {
     Vector3 world;
@@ -43,7 +43,7 @@ TEST_F(CameraFixture, ScreenPointsKeepLeftRightAndUpDown) {
   }
 }
 
-TEST_F(CameraFixture, ScreenPointsFollowTheCameraPose) {
+TEST_F(RenderCamera, ScreenPointsFollowTheCameraPose) {
   cam->GetTransform().SetPose({5, 0, 0}, Quaternion::Euler(0, 90, 0));  // looking along +x
   Vector3 p = cam->WorldToScreenPoint({15, 0, 0}, {800, 600});
   EXPECT_NEAR(p.x, 400, 0.01f);
@@ -51,7 +51,7 @@ TEST_F(CameraFixture, ScreenPointsFollowTheCameraPose) {
   EXPECT_LT(cam->WorldToScreenPoint({0, 0, 0}, {800, 600}).z, 0);  // behind
 }
 
-TEST_F(CameraFixture, ScreenPointToRayIsTheInverseOfWorldToScreen) {
+TEST_F(RenderCamera, ScreenPointToRayIsTheInverseOfWorldToScreen) {
   cam->GetTransform().SetPose({1, 2, -3}, Quaternion::Euler(10, 20, 0));
   Vector2 screen{800, 600};
   for (Vector3 world : {Vector3(1, 2, 10), Vector3(-4, 0, 8), Vector3(6, 5, 20)}) {
@@ -67,7 +67,7 @@ TEST_F(CameraFixture, ScreenPointToRayIsTheInverseOfWorldToScreen) {
   EXPECT_NEAR(Vector3::Dot(dir, cam->GetTransform().Forward()), 1.0f, 1e-5f);
 }
 
-TEST_F(CameraFixture, ViewportPlacesThePicture) {
+TEST_F(RenderCamera, ViewportPlacesThePicture) {
   cam->viewport = {0.5f, 0, 0.5f, 0.5f};  // top-right quarter
   Vector3 p = cam->WorldToScreenPoint({0, 0, 10}, {800, 600});
   EXPECT_NEAR(p.x, 600, 0.01f);
@@ -75,7 +75,7 @@ TEST_F(CameraFixture, ViewportPlacesThePicture) {
   EXPECT_NEAR(cam->Aspect({800, 600}), 400.0f / 300.0f, 1e-5);
 }
 
-TEST_F(CameraFixture, FrustumCullsBoxesOutsideTheView) {
+TEST_F(RenderCamera, FrustumCullsBoxesOutsideTheView) {
   Matrix4 vp = cam->ProjectionMatrix(1.0f) * cam->ViewMatrix();
   Frustum f = Frustum::FromMatrix(vp);
   struct Case {
@@ -95,7 +95,7 @@ TEST_F(CameraFixture, FrustumCullsBoxesOutsideTheView) {
   EXPECT_FALSE(f.Contains({0, 50, 5}));
 }
 
-TEST_F(CameraFixture, OrthographicCameraSeesItsSquare) {
+TEST_F(RenderCamera, OrthographicCameraSeesItsSquare) {
   cam->orthographic = true;
   cam->orthographicSize = 10;
   cam->GetTransform().SetPose({0, 50, 0}, Quaternion::LookRotation(Vector3::Down(), Vector3::Forward()));

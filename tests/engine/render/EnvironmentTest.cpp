@@ -4,7 +4,7 @@
 
 using namespace engine;
 
-TEST(Environment, LooksParseByNameOrNumber) {
+TEST(RenderEnvironment, LooksParseByNameOrNumber) {
   struct Case {
     const char* text;
     bool ok;
@@ -22,7 +22,7 @@ TEST(Environment, LooksParseByNameOrNumber) {
   }
 }
 
-TEST(Environment, FourDistinctLooksWithTheSunAboveTheGround) {
+TEST(RenderEnvironment, FourDistinctLooksWithTheSunAboveTheGround) {
   for (int i = 0; i < kEnvironmentLookCount; ++i) {
     Environment e = Environment::Look(EnvironmentLook(i));
     EXPECT_LT(e.sunDirection.y, 0) << EnvironmentLookName(EnvironmentLook(i));

@@ -23,7 +23,7 @@ struct Rgb {
   int Luma() const { return (r * 3 + g * 6 + b) / 10; }
 };
 
-class GlRendererTest : public ::testing::Test {
+class RenderGl : public ::testing::Test {
  protected:
   std::unique_ptr<SdlPlatform> window;
   std::unique_ptr<GlRenderer> renderer;
@@ -100,7 +100,7 @@ class GlRendererTest : public ::testing::Test {
   }
 };
 
-TEST_F(GlRendererTest, DrawsAnUnlitQuadInItsColourOverTheSky) {
+TEST_F(RenderGl, DrawsAnUnlitQuadInItsColourOverTheSky) {
   Add(FacingQuad(2, 2), Unlit(Color::Red()), {0, 0, 5});
   Draw();
   EXPECT_EQ(frame.width, 160);
@@ -109,7 +109,7 @@ TEST_F(GlRendererTest, DrawsAnUnlitQuadInItsColourOverTheSky) {
   ExpectColor(At(2, 2), kSky);
 }
 
-TEST_F(GlRendererTest, BackFacesAreCulledUnlessDoubleSided) {
+TEST_F(RenderGl, BackFacesAreCulledUnlessDoubleSided) {
   auto& r = Add(FacingQuad(2, 2), Unlit(Color::Green()), {0, 0, 5}, Quaternion::Euler(0, 180, 0));
   Draw();
   ExpectColor(At(80, 60), kSky);
@@ -118,7 +118,7 @@ TEST_F(GlRendererTest, BackFacesAreCulledUnlessDoubleSided) {
   ExpectColor(At(80, 60), Color::Green());
 }
 
-TEST_F(GlRendererTest, DynamicMeshRebuiltWithMoreVerticesDraws) {
+TEST_F(RenderGl, DynamicMeshRebuiltWithMoreVerticesDraws) {
   auto mesh = std::make_shared<Mesh>(true);
   MeshBuilder b;
   b.Quad({-2, -1, 0}, {0, -1, 0}, {0, 1, 0}, {-2, 1, 0}, Color::White(), Vector3::Back());  // left half
@@ -142,7 +142,7 @@ TEST_F(GlRendererTest, DynamicMeshRebuiltWithMoreVerticesDraws) {
   ExpectColor(At(40, 60), kSky);
 }
 
-TEST_F(GlRendererTest, BrokenMeshDrawsNothingAndDoesNotStopTheOthers) {
+TEST_F(RenderGl, BrokenMeshDrawsNothingAndDoesNotStopTheOthers) {
   auto broken = std::make_shared<Mesh>();
   std::vector<Vector3> v = {{-1, -1, 0}, {1, -1, 0}, {0, 1, 0}};
   std::vector<uint32_t> t = {0, 1, 7};
@@ -155,7 +155,7 @@ TEST_F(GlRendererTest, BrokenMeshDrawsNothingAndDoesNotStopTheOthers) {
   EXPECT_GT(At(150, 60).b + At(140, 60).b, 400);  // the blue quad to the right is there
 }
 
-TEST_F(GlRendererTest, TextureRowsRunTopToBottom) {
+TEST_F(RenderGl, TextureRowsRunTopToBottom) {
   const uint8_t px[16] = {255, 0, 0,   255, 0,   255, 0,   255,   // top row: red, green
                           0,   0, 255, 255, 255, 255, 255, 255};  // bottom row: blue, white
   auto mat = Unlit(Color::White());
@@ -169,7 +169,7 @@ TEST_F(GlRendererTest, TextureRowsRunTopToBottom) {
   ExpectColor(At(110, 90), Color::White());
 }
 
-TEST_F(GlRendererTest, ShadowDarkensTheGroundUnderABox) {
+TEST_F(RenderGl, ShadowDarkensTheGroundUnderABox) {
   Environment env = renderer->GetEnvironment();
   env.sunDirection = {0, -1, 0.05f};
   env.shadowStrength = 0.8f;
@@ -189,7 +189,7 @@ TEST_F(GlRendererTest, ShadowDarkensTheGroundUnderABox) {
   EXPECT_GT(lit.g, lit.b);  // still the ground's colour
 }
 
-TEST_F(GlRendererTest, SecondCameraDrawsIntoATextureTheOverlayShows) {
+TEST_F(RenderGl, SecondCameraDrawsIntoATextureTheOverlayShows) {
   auto picture = CreateRenderTexture(64, 64);
   SceneObject& o = world->CreateObject("map camera");
   o.GetTransform().SetPosition({100, 0, 0});
@@ -212,7 +212,7 @@ TEST_F(GlRendererTest, SecondCameraDrawsIntoATextureTheOverlayShows) {
   ExpectColor(At(80, 60), Color::Blue());
 }
 
-TEST_F(GlRendererTest, OverlayColoursClipsAndRoundedCorners) {
+TEST_F(RenderGl, OverlayColoursClipsAndRoundedCorners) {
   Overlay& o = renderer->GetOverlay();
   o.FillRect({10, 10, 40, 40}, Color::Green(), 12);
   o.PushClip({100, 0, 20, 120});
@@ -234,7 +234,7 @@ TEST_F(GlRendererTest, OverlayColoursClipsAndRoundedCorners) {
   ExpectColor(At(11, 90), Color::Black());  // the border
 }
 
-TEST_F(GlRendererTest, PropsSharingMeshAndMaterialDrawTogether) {
+TEST_F(RenderGl, PropsSharingMeshAndMaterialDrawTogether) {
   auto mesh = shapes::Box({0.5f, 0.5f, 0.5f}, Color::White());
   auto mat = MakeMaterial(Color::Hex(0xd08040));
   for (int i = 0; i < 200; ++i) Add(mesh, mat, {float(i % 20) - 10, float(i / 20) - 5, 20});
@@ -246,7 +246,7 @@ TEST_F(GlRendererTest, PropsSharingMeshAndMaterialDrawTogether) {
   EXPECT_LE(st.drawCalls, 3);  // shadow pass and one instanced call
 }
 
-TEST_F(GlRendererTest, ParticlesDrawAsSoftDiscs) {
+TEST_F(RenderGl, ParticlesDrawAsSoftDiscs) {
   EmitterSettings s;
   s.rateOverTime = 0;
   s.bursts = {{0, 1}};
@@ -269,7 +269,7 @@ TEST_F(GlRendererTest, ParticlesDrawAsSoftDiscs) {
   EXPECT_EQ(renderer->Stats().particles, 0);
 }
 
-TEST_F(GlRendererTest, TransparentMaterialsFadeOverWhatIsBehind) {
+TEST_F(RenderGl, TransparentMaterialsFadeOverWhatIsBehind) {
   auto glass = Unlit(Color::Red());
   glass->transparent = true;
   glass->fade = 0.5f;
@@ -281,7 +281,7 @@ TEST_F(GlRendererTest, TransparentMaterialsFadeOverWhatIsBehind) {
   ExpectColor(At(80, 60), kSky);
 }
 
-TEST_F(GlRendererTest, DebugLinesDrawForTheirTime) {
+TEST_F(RenderGl, DebugLinesDrawForTheirTime) {
   renderer->Debug().AddLine({-5, 0, 5}, {5, 0, 5}, Color::Green(), 0.02f);  // a little over one frame
   Draw();
   ExpectColor(At(80, 60), Color::Green(), 40);
@@ -291,7 +291,7 @@ TEST_F(GlRendererTest, DebugLinesDrawForTheirTime) {
   ExpectColor(At(80, 60), kSky);
 }
 
-TEST_F(GlRendererTest, ResizingChangesTheFrame) {
+TEST_F(RenderGl, ResizingChangesTheFrame) {
   renderer->SetScreenSize(100, 50);
   Draw();
   EXPECT_EQ(frame.width, 100);

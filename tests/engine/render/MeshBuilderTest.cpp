@@ -20,14 +20,14 @@ void ExpectOutward(const Mesh& m, Vector3 center) {
 }
 }  // namespace
 
-TEST(MeshBuilder, ShapesFaceOutwards) {
+TEST(RenderMeshBuilder, ShapesFaceOutwards) {
   ExpectOutward(*shapes::Box({1, 2, 3}, Color::White()), {});
   ExpectOutward(*shapes::Sphere(1.5f, Color::White(), 1), {});
   ExpectOutward(*shapes::Cylinder(1, 2, 8, Color::White()), {0, 1, 0});
   ExpectOutward(*shapes::Cone(1, 2, 8, Color::White()), {0, 0.5f, 0});
 }
 
-TEST(MeshBuilder, FlatFacesOwnTheirVertices) {
+TEST(RenderMeshBuilder, FlatFacesOwnTheirVertices) {
   auto box = shapes::Box({1, 1, 1}, Color::Red());
   EXPECT_EQ(box->VertexCount(), 24u);
   EXPECT_EQ(box->TriangleCount(), 12u);
@@ -36,7 +36,7 @@ TEST(MeshBuilder, FlatFacesOwnTheirVertices) {
   EXPECT_EQ(shapes::Sphere(1, Color::White(), 1)->TriangleCount(), 80u);
 }
 
-TEST(MeshBuilder, QuadTurnsToFaceTheGivenSide) {
+TEST(RenderMeshBuilder, QuadTurnsToFaceTheGivenSide) {
   for (Vector3 out : {Vector3::Up(), Vector3::Down()}) {
     MeshBuilder b;
     b.Quad({0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}, Color::White(), out);

@@ -6,7 +6,7 @@
 
 using namespace engine;
 
-TEST(Mesh, BoundsFollowVertices) {
+TEST(RenderMesh, BoundsFollowVertices) {
   Mesh m;
   std::vector<Vector3> v = {{-1, 0, 2}, {3, 1, 2}, {0, -2, 5}};
   m.SetVertices(v);
@@ -16,7 +16,7 @@ TEST(Mesh, BoundsFollowVertices) {
   EXPECT_EQ(m.GetBounds().extents, Vector3());
 }
 
-TEST(Mesh, VersionGrowsWithEveryChange) {
+TEST(RenderMesh, VersionGrowsWithEveryChange) {
   Mesh m(true);
   uint32_t v0 = m.Version();
   std::vector<Vector3> v = {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}};
@@ -28,7 +28,7 @@ TEST(Mesh, VersionGrowsWithEveryChange) {
 }
 
 // Clockwise seen from above means the face looks up: the layout tyre marks use.
-TEST(Mesh, NormalsOfClockwiseFacesPointOut) {
+TEST(RenderMesh, NormalsOfClockwiseFacesPointOut) {
   Mesh m;
   std::vector<Vector3> v = {{-1, 0, 0}, {1, 0, 0}, {-1, 0, 1}, {1, 0, 1}};
   std::vector<int> t = {0, 3, 1, 0, 2, 3};
@@ -42,7 +42,7 @@ TEST(Mesh, NormalsOfClockwiseFacesPointOut) {
   }
 }
 
-TEST(Mesh, IndexValidity) {
+TEST(RenderMesh, IndexValidity) {
   struct Case {
     std::vector<int> tris;
     bool valid;
@@ -57,7 +57,7 @@ TEST(Mesh, IndexValidity) {
   }
 }
 
-TEST(Mesh, MissingNormalsStillRecalculateSafely) {
+TEST(RenderMesh, MissingNormalsStillRecalculateSafely) {
   Mesh m;
   std::vector<Vector3> v = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};  // degenerate
   m.SetVertices(v);
@@ -68,7 +68,7 @@ TEST(Mesh, MissingNormalsStillRecalculateSafely) {
   EXPECT_EQ(m.Normals()[0], Vector3::Up());
 }
 
-TEST(Bounds, TransformedByRotationAndScale) {
+TEST(RenderBounds, TransformedByRotationAndScale) {
   Bounds b{{1, 0, 0}, {1, 2, 3}};
   Matrix4 m = Matrix4::TRS({10, 0, 0}, Quaternion::Euler(0, 90, 0), {2, 2, 2});
   Bounds t = b.Transformed(m);

@@ -15,7 +15,7 @@ struct Layer : OverlayLayer {
 };
 }  // namespace
 
-TEST(NullRenderer, RunsOverlayLayersAndKeepsTheirCommands) {
+TEST(RenderNullRenderer, RunsOverlayLayersAndKeepsTheirCommands) {
   World w;
   NullRenderer r;
   w.AddSystem(&r);
@@ -35,7 +35,7 @@ TEST(NullRenderer, RunsOverlayLayersAndKeepsTheirCommands) {
   w.RemoveSystem(&r);
 }
 
-TEST(NullRenderer, DrawsNothingAndSaysSo) {
+TEST(RenderNullRenderer, DrawsNothingAndSaysSo) {
   NullRenderer r;
   EXPECT_FALSE(r.DrawsOnGpu());
   Bitmap img;
@@ -44,7 +44,7 @@ TEST(NullRenderer, DrawsNothingAndSaysSo) {
   EXPECT_NE(error.find("headless"), std::string::npos);
 }
 
-TEST(DebugLines, LastTheirTime) {
+TEST(RenderDebugLines, LastTheirTime) {
   World w;
   NullRenderer r;
   w.AddSystem(&r);

@@ -4,7 +4,7 @@
 
 using namespace engine;
 
-TEST(Rect, Intersect) {
+TEST(RenderRect, Intersect) {
   struct Case {
     Rect a, b, expected;
   } cases[] = {
@@ -16,7 +16,7 @@ TEST(Rect, Intersect) {
   for (auto& c : cases) EXPECT_EQ(Rect::Intersect(c.a, c.b), c.expected);
 }
 
-TEST(Overlay, ClipsNestAndPopBack) {
+TEST(RenderOverlay, ClipsNestAndPopBack) {
   Overlay o;
   o.SetSize({800, 600});
   EXPECT_EQ(o.CurrentClip(), Rect(0, 0, 800, 600));
@@ -33,7 +33,7 @@ TEST(Overlay, ClipsNestAndPopBack) {
   EXPECT_EQ(o.CurrentClip(), Rect(0, 0, 800, 600));
 }
 
-TEST(Overlay, NothingVisibleIsDropped) {
+TEST(RenderOverlay, NothingVisibleIsDropped) {
   Overlay o;
   o.FillRect({0, 0, 0, 10}, Color::Red());  // no width
   o.PushClip({900, 900, 10, 10});           // outside the screen
@@ -41,7 +41,7 @@ TEST(Overlay, NothingVisibleIsDropped) {
   EXPECT_TRUE(o.Commands().empty());
 }
 
-TEST(Overlay, QuadsKeepTheirPicturesAndOrder) {
+TEST(RenderOverlay, QuadsKeepTheirPicturesAndOrder) {
   Overlay o;
   auto tex = CreateTexture(2, 2, nullptr);
   auto rt = CreateRenderTexture(64, 64);
@@ -56,7 +56,7 @@ TEST(Overlay, QuadsKeepTheirPicturesAndOrder) {
   EXPECT_TRUE(o.Commands().empty());
 }
 
-TEST(Texture, UpdateWritesOnlyInside) {
+TEST(RenderTextureData, UpdateWritesOnlyInside) {
   auto t = CreateTexture(2, 2, nullptr);
   uint32_t v = t->Version();
   const uint8_t px[8] = {1, 2, 3, 4, 5, 6, 7, 8};

@@ -30,7 +30,7 @@ EmitterSettings Steady(float rate, float lifetime, int cap = 1000) {
 }  // namespace
 
 // In a steady state the live count is rate x lifetime, up to the cap.
-TEST(ParticleEmitter, LiveCountFollowsRateAndLifetime) {
+TEST(RenderParticleEmitter, LiveCountFollowsRateAndLifetime) {
   struct Case {
     float rate, lifetime;
     int cap;
@@ -46,7 +46,7 @@ TEST(ParticleEmitter, LiveCountFollowsRateAndLifetime) {
   }
 }
 
-TEST(ParticleEmitter, StopLetsParticlesFinishThenPlayRestarts) {
+TEST(RenderParticleEmitter, StopLetsParticlesFinishThenPlayRestarts) {
   World w;
   auto& e = MakeEmitter(w, Steady(20, 1));
   Advance(w, 2);
@@ -67,7 +67,7 @@ TEST(ParticleEmitter, StopLetsParticlesFinishThenPlayRestarts) {
   EXPECT_EQ(e.ParticleCount(), 0);
 }
 
-TEST(ParticleEmitter, BurstsFireOncePerCycle) {
+TEST(RenderParticleEmitter, BurstsFireOncePerCycle) {
   EmitterSettings s = Steady(0, 10);
   s.duration = 1;
   s.bursts = {{0, 5}, {0.5f, 3}};
@@ -81,7 +81,7 @@ TEST(ParticleEmitter, BurstsFireOncePerCycle) {
   EXPECT_EQ(e.ParticleCount(), 13);
 }
 
-TEST(ParticleEmitter, OneShotStopsAfterItsDuration) {
+TEST(RenderParticleEmitter, OneShotStopsAfterItsDuration) {
   EmitterSettings s = Steady(10, 0.2f);
   s.looping = false;
   s.duration = 1;
@@ -95,7 +95,7 @@ TEST(ParticleEmitter, OneShotStopsAfterItsDuration) {
   EXPECT_EQ(e.ParticleCount(), 0);
 }
 
-TEST(ParticleEmitter, PlayOnStartOffWaitsForPlay) {
+TEST(RenderParticleEmitter, PlayOnStartOffWaitsForPlay) {
   EmitterSettings s = Steady(10, 1);
   s.playOnStart = false;
   World w;
@@ -107,7 +107,7 @@ TEST(ParticleEmitter, PlayOnStartOffWaitsForPlay) {
   EXPECT_EQ(e.ParticleCount(), 4);
 }
 
-TEST(ParticleEmitter, PlayAndStopReachChildren) {
+TEST(RenderParticleEmitter, PlayAndStopReachChildren) {
   EmitterSettings s = Steady(10, 1);
   s.playOnStart = false;
   World w;
@@ -123,7 +123,7 @@ TEST(ParticleEmitter, PlayAndStopReachChildren) {
   EXPECT_FALSE(child.IsEmitting());
 }
 
-TEST(ParticleEmitter, GravityAndSpeedMoveParticles) {
+TEST(RenderParticleEmitter, GravityAndSpeedMoveParticles) {
   EmitterSettings s = Steady(0, 10);
   s.speedMin = s.speedMax = 2;
   s.coneAngle = 0;
@@ -140,7 +140,7 @@ TEST(ParticleEmitter, GravityAndSpeedMoveParticles) {
   EXPECT_NEAR(p.velocity.y, -10, 1e-3);
 }
 
-TEST(ParticleEmitter, LocalSpaceParticlesMoveWithTheEmitter) {
+TEST(RenderParticleEmitter, LocalSpaceParticlesMoveWithTheEmitter) {
   EmitterSettings s = Steady(0, 10);
   s.space = SimulationSpace::Local;
   s.speedMin = s.speedMax = 0;
@@ -154,7 +154,7 @@ TEST(ParticleEmitter, LocalSpaceParticlesMoveWithTheEmitter) {
   EXPECT_EQ(e.Particles()[0].position, Vector3());  // stored relative to the emitter
 }
 
-TEST(ParticleEmitter, ColourAndSizeOverLife) {
+TEST(RenderParticleEmitter, ColourAndSizeOverLife) {
   EmitterSettings s = Steady(0, 1);
   s.sizeMin = s.sizeMax = 2;
   s.sizeOverLifeStart = 1;
@@ -172,7 +172,7 @@ TEST(ParticleEmitter, ColourAndSizeOverLife) {
   EXPECT_NEAR(c.a, 0.5f, 1e-4);
 }
 
-TEST(ParticleEmitter, BoundsHoldTheLiveParticles) {
+TEST(RenderParticleEmitter, BoundsHoldTheLiveParticles) {
   EmitterSettings s = Steady(40, 1);
   s.speedMin = 1;
   s.speedMax = 4;
@@ -195,7 +195,7 @@ TEST(ParticleEmitter, BoundsHoldTheLiveParticles) {
   EXPECT_EQ(e.ParticleBounds().extents, Vector3());
 }
 
-TEST(ParticleEmitter, SameSeedSameParticles) {
+TEST(RenderParticleEmitter, SameSeedSameParticles) {
   auto run = [](uint64_t seed) {
     World w(seed);
     EmitterSettings s = Steady(30, 2);

@@ -6,7 +6,7 @@
 
 using namespace engine;
 
-TEST(Png, WritesAndReadsBackTheSamePixels) {
+TEST(RenderPng, WritesAndReadsBackTheSamePixels) {
   Bitmap img;
   img.width = 3;
   img.height = 2;
@@ -22,7 +22,7 @@ TEST(Png, WritesAndReadsBackTheSamePixels) {
   std::filesystem::remove(path);
 }
 
-TEST(Png, FailuresSayWhat) {
+TEST(RenderPng, FailuresSayWhat) {
   std::string error;
   Bitmap img;
   EXPECT_FALSE(WritePng("/tmp/x.png", img, error));

@@ -13,7 +13,7 @@ using namespace engine;
 
 namespace {
 
-class SdlPlatformTest : public ::testing::Test {
+class RenderSdlPlatform : public ::testing::Test {
  protected:
   std::unique_ptr<SdlPlatform> window;
   World world;
@@ -37,7 +37,7 @@ class SdlPlatformTest : public ::testing::Test {
   }
 };
 
-TEST_F(SdlPlatformTest, FullscreenKeysToggle) {
+TEST_F(RenderSdlPlatform, FullscreenKeysToggle) {
   struct Case {
     SDL_Keycode key;
     Uint16 mod;
@@ -54,7 +54,7 @@ TEST_F(SdlPlatformTest, FullscreenKeysToggle) {
   }
 }
 
-TEST_F(SdlPlatformTest, ListenersSeeEveryEventAndQuitEndsTheRun) {
+TEST_F(RenderSdlPlatform, ListenersSeeEveryEventAndQuitEndsTheRun) {
   int seen = 0;
   window->AddEventListener([&](const SDL_Event& e) { seen += e.type == SDL_KEYDOWN || e.type == SDL_QUIT; });
   Key(SDLK_SPACE);
@@ -66,7 +66,7 @@ TEST_F(SdlPlatformTest, ListenersSeeEveryEventAndQuitEndsTheRun) {
   EXPECT_EQ(seen, 2);
 }
 
-TEST_F(SdlPlatformTest, RendererFollowsTheDrawableSize) {
+TEST_F(RenderSdlPlatform, RendererFollowsTheDrawableSize) {
   GlRenderer renderer;
   ASSERT_TRUE(renderer.Ok()) << renderer.InitError();
   window->AttachRenderer(&renderer);
@@ -77,7 +77,7 @@ TEST_F(SdlPlatformTest, RendererFollowsTheDrawableSize) {
   EXPECT_NEAR(window->PixelsPerWindowUnit() * 200.0f, float(w), 0.5f);
 }
 
-TEST_F(SdlPlatformTest, ScreenshotsSayWhyTheyFail) {
+TEST_F(RenderSdlPlatform, ScreenshotsSayWhyTheyFail) {
   std::string error;
   EXPECT_FALSE(window->SaveScreenshot("/tmp/x.png", error));
   EXPECT_NE(error.find("no renderer"), std::string::npos);
