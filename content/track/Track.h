@@ -6,6 +6,8 @@
 // pads, hazards, obstacles and decorations. Everything is deterministic: the
 // same file gives the same data.
 //
+// The file format is described in assets/levels/README.md.
+//
 // Depends on engine/core (math, random) and nlohmann-json. It makes no scene
 // objects and knows no physics or drawing: content/track_scene does that.
 //
