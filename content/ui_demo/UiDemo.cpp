@@ -322,6 +322,8 @@ void BuildScene(Scene& scene, const std::string& script) {
 
 }  // namespace
 
+void BuildUiDemo(engine::Scene& scene, const std::string& script) { BuildScene(scene, script); }
+
 void AddUiDemoScene(engine::SceneCatalog& catalog) {
   engine::SceneEntry e;
   e.name = "ui-demo";

@@ -66,6 +66,7 @@ bool SystemServices::IsOpenableUrl(std::string_view url, std::string& why) {
   return true;
 }
 
+#ifndef __ANDROID__
 namespace {
 // xdg-open with the address as its one argument, in a process of its own.
 SystemServices::Opener DesktopOpener(std::vector<int>* children) {
@@ -83,10 +84,20 @@ SystemServices::Opener DesktopOpener(std::vector<int>* children) {
   };
 }
 }  // namespace
+#endif
 
 SystemServices::SystemServices(OpenMode mode) {
   if (mode == OpenMode::Launch) {
+#ifdef __ANDROID__
+    // The phone's browser through SDL (an intent; no process of ours, no shell).
+    opener_ = [](const std::string& url, std::string& error) {
+      if (SDL_OpenURL(url.c_str()) == 0) return true;
+      error = SDL_GetError();
+      return false;
+    };
+#else
     opener_ = DesktopOpener(&children_);
+#endif
   } else {
     opener_ = [](const std::string& url, std::string&) {
       LogInfo("services", "headless run: not opening " + url);

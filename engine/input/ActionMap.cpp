@@ -110,8 +110,6 @@ void InputAction::Evaluate(const InputSystem& in) {
   int edge = -1;
   bool anyPressed = false;
   bool anyDown = false;
-  std::vector<Reading> now;
-  now.reserve(bindings_.size());
   for (size_t i = 0; i < bindings_.size(); ++i) {
     auto& b = bindings_[i];
     Reading r = Read(b.control, in);
@@ -132,19 +130,22 @@ void InputAction::Evaluate(const InputSystem& in) {
     if ((r.down || r.up) && edge < 0) edge = int(i);
     anyPressed = anyPressed || r.pressed;
     anyDown = anyDown || r.down;
-    now.push_back(r);
+    b.nowValue = r.value;
+    b.nowPressed = r.pressed;
+    b.nowDown = r.down;
+    b.nowUp = r.up;
   }
 
-  float value = best >= 0 ? now[best].value : 0.0f;
+  float value = best >= 0 ? bindings_[best].nowValue : 0.0f;
   bool changed = value != value_ || edge >= 0;
   int driver = best >= 0 ? best : (edge >= 0 ? edge : driver_);
   float previous = value_;
   value_ = value;
   pressed_ = anyPressed;
   pressedThisFrame_ = anyDown;
-  for (size_t i = 0; i < bindings_.size(); ++i) {
-    bindings_[i].value = now[i].value;
-    bindings_[i].pressed = now[i].pressed;
+  for (auto& b : bindings_) {
+    b.value = b.nowValue;
+    b.pressed = b.nowPressed;
   }
   driver_ = driver;
   if (!changed) return;
@@ -155,11 +156,12 @@ void InputAction::Evaluate(const InputSystem& in) {
   if (driver >= 0) {
     // A button that went down this frame drives the context even when
     // another binding has the larger value, so a press is never lost.
-    if (edge >= 0 && now[edge].down) driver = edge;
-    ctx.control = &bindings_[driver].control;
-    ctx.isButton = ctx.control->IsButton();
-    ctx.pressed = now[driver].pressed;
-    ctx.pressedThisFrame = now[driver].down;
+    if (edge >= 0 && bindings_[edge].nowDown) driver = edge;
+    const BindingState& d = bindings_[driver];
+    ctx.control = &d.control;
+    ctx.isButton = d.control.IsButton();
+    ctx.pressed = d.nowPressed;
+    ctx.pressedThisFrame = d.nowDown;
   }
   if (previous == 0.0f && value != 0.0f)
     ctx.phase = ActionPhase::Started;

@@ -89,6 +89,9 @@ class InputAction {
     Control control;
     float value = 0.0f;
     bool pressed = false;
+    // This frame's reading (kept here so a frame allocates nothing).
+    float nowValue = 0.0f;
+    bool nowPressed = false, nowDown = false, nowUp = false;
   };
   void Evaluate(const InputSystem& input);
   std::string name_;

@@ -29,7 +29,10 @@ class TouchButton : public Button {
   void OnPointerDown(const PointerEvent& e) override;
   void OnPointerUp(const PointerEvent& e) override;
   void OnPointerCancel() override;
+  // Hidden or destroyed (a scene change) while held: let go, so no virtual
+  // control stays pressed.
   void OnDeactivate() override { SetHeld(false); }
+  void OnDestroy() override { SetHeld(false); }
 
  private:
   void SetHeld(bool h);
@@ -50,6 +53,7 @@ class TouchSteering : public Image {
   void OnPointerUp(const PointerEvent&) override { SetValue(0.0f); }
   void OnPointerCancel() override { SetValue(0.0f); }
   void OnDeactivate() override { SetValue(0.0f); }
+  void OnDestroy() override { SetValue(0.0f); }
   void OnUiUpdate(float) override;
 
  private:

@@ -82,5 +82,19 @@ TEST_F(Touch, HidingTheControlsReleasesThem) {
   EXPECT_EQ(input.GetAxis("Accel"), 0.0f);
 }
 
+TEST_F(Touch, ASceneChangeWhileHeldLeavesNothingPressed) {
+  Down(CentreOf(*accel), 3);
+  Rect r = wheel->ScreenRect();
+  Down({r.x + 10, r.Center().y}, 4);
+  Frame();
+  EXPECT_GT(input.GetAxis("Accel"), 0.0f);
+  EXPECT_LT(input.GetAxis("Horizontal"), 0.0f);
+  world.AddScene("next", [](Scene&) {});
+  world.LoadScene("next");
+  Frame(2);
+  EXPECT_EQ(input.GetAxis("Accel"), 0.0f);
+  EXPECT_EQ(input.GetAxis("Horizontal"), 0.0f);
+}
+
 }  // namespace
 }  // namespace engine::ui
