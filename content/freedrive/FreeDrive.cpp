@@ -26,6 +26,7 @@ struct FreeDriveConfig {
   std::shared_ptr<const track::TrackData> track;
   bool autopilot = false;
   bool visuals = true;
+  bool touchScreen = false;  // show the on-screen controls from the start
 };
 
 // Speed and distance in the top left corner.
@@ -90,7 +91,7 @@ void BuildFreeDrive(engine::Scene& scene, const FreeDriveConfig& config, const s
     hud.kart = &kart;
     hud.speed = &label;
     hud.log = log;
-    if (!config.autopilot) BuildTouchLayout(scene, inputManager);
+    if (!config.autopilot) BuildTouchLayout(scene, inputManager, config.touchScreen);
   }
 }
 
@@ -106,7 +107,8 @@ void AddFreeDriveScene(engine::SceneCatalog& catalog) {
   e.name = "freedrive";
   e.help = "drive the kart alone on a track (--level N, --autopilot)";
   e.options = {{"level", "N", "freedrive: the level to drive (assets/levels/levelNN.json; default 0)"},
-               {"autopilot", "", "the player's kart is driven by a computer driver"}};
+               {"autopilot", "", "the player's kart is driven by a computer driver"},
+               {"touch", "", "show the on-screen touch controls from the start (else at the first touch)"}};
   e.setup = [](engine::App& app, std::string& error) {
     const engine::AppOptions& o = app.Options();
     int level = 0;
@@ -124,6 +126,7 @@ void AddFreeDriveScene(engine::SceneCatalog& catalog) {
     config.track = std::make_shared<const track::TrackData>(std::move(*built.data));
     config.autopilot = o.Has("autopilot");
     config.visuals = !app.Headless();
+    config.touchScreen = o.Has("touch");
 
     auto log = std::make_shared<DriveLog>();
     engine::World& world = app.GetWorld();

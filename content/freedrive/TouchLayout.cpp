@@ -1,5 +1,8 @@
 #include "content/freedrive/TouchLayout.h"
 
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Builder.h"
 #include "input/InputManager.h"
 
@@ -10,8 +13,28 @@ using engine::Vector2;
 using engine::ui::Anchor;
 using engine::ui::Place;
 
-void BuildTouchLayout(engine::Scene& scene, Skidpan::InputManager& input) {
+namespace {
+// On a desktop the on-screen controls stay hidden until a finger touches the
+// screen (the mouse alone does not count); a touch screen shows them at once.
+class ShowOnTouch : public engine::Component {
+ public:
+  engine::Ref<engine::SceneObject> controls;
+  void OnFrame() override {
+    engine::SceneObject* c = controls.Get();
+    auto* input = GetWorld().GetSystem<engine::InputSystem>();
+    if (!c || c->ActiveSelf() || !input) return;
+    for (const engine::Pointer& p : input->Pointers())
+      if (!p.IsMouse()) c->SetActive(true);
+  }
+};
+}  // namespace
+
+void BuildTouchLayout(engine::Scene& scene, Skidpan::InputManager& input, bool showAtOnce) {
   engine::ui::Canvas& canvas = engine::ui::MakeCanvas(scene, "TouchControls", 10);
+  if (!showAtOnce) {
+    canvas.Object().SetActive(false);
+    scene.CreateObject("TouchControlsWatch").AddComponent<ShowOnTouch>().controls = &canvas.Object();
+  }
   engine::Transform& root = canvas.GetTransform();
   engine::Ref<Skidpan::InputManager> im = &input;
   const Color glass = Color::Hex(0x101820, 0.35f);

@@ -10,6 +10,7 @@ class InputManager;
 
 namespace content {
 
-void BuildTouchLayout(engine::Scene& scene, Skidpan::InputManager& input);
+// showAtOnce: visible from the start (a phone); otherwise hidden until a finger touches.
+void BuildTouchLayout(engine::Scene& scene, Skidpan::InputManager& input, bool showAtOnce);
 
 }  // namespace content
