@@ -299,7 +299,20 @@ void BuildScene(Scene& scene, const std::string& script) {
 
 
   Image& bar = MakeImage(root, "Top bar", {Anchor::StretchTop, {}, {0, 90}}, Color::Hex(0x11141f, 0.92f));
-  Label& title = MakeLabel(bar.GetTransform(), "Title", {Anchor::Left, {30, 0}, {800, 80}}, "Skidpan widgets", 48,
+  // A picture made in code: a chequered flag, 8 x 6 squares drawn crisp.
+  Image& flag = MakeImage(bar.GetTransform(), "Flag", {Anchor::Left, {30, 0}, {88, 66}}, Color::White(), 10);
+  if (ui::UiSystem* widgets = world.GetSystem<ui::UiSystem>()) {
+    uint8_t px[8 * 6 * 4];
+    for (int y = 0; y < 6; ++y)
+      for (int x = 0; x < 8; ++x) {
+        uint8_t v = ((x + y) & 1) ? 30 : 245;
+        uint8_t* p = px + (y * 8 + x) * 4;
+        p[0] = p[1] = p[2] = v;
+        p[3] = 255;
+      }
+    flag.texture = widgets->AddTexture(8, 6, px, /*smooth=*/false);
+  }
+  Label& title = MakeLabel(bar.GetTransform(), "Title", {Anchor::Left, {140, 0}, {800, 80}}, "Skidpan widgets", 48,
                            kText, HAlign::Left);
   title.style = FontStyle::Bold;
   d->status = &MakeLabel(bar.GetTransform(), "Status", {Anchor::Right, {-30, 0}, {900, 80}},

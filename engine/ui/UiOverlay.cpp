@@ -7,15 +7,7 @@ constexpr TextureId kRenderTextureBit = 0x80000000u;
 engine::Rect ToOverlay(const ui::Rect& r) { return {r.x, r.y, r.w, r.h}; }
 }  // namespace
 
-UiOverlay::UiOverlay(UiSystem& ui, World& world) : ui_(ui), world_(world) {
-  ui_.Fonts().SetTextureMaker([this](int w, int h, const uint8_t* rgba) { return MakeTexture(w, h, rgba); });
-}
-
-TextureId UiOverlay::Register(TextureRef texture) {
-  if (!texture) return 0;
-  textures_.push_back(std::move(texture));
-  return TextureId(textures_.size());
-}
+UiOverlay::UiOverlay(UiSystem& ui, World& world) : ui_(ui), world_(world) {}
 
 TextureId UiOverlay::Register(RenderTextureRef texture) {
   if (!texture) return 0;
@@ -23,9 +15,6 @@ TextureId UiOverlay::Register(RenderTextureRef texture) {
   return TextureId(renderTextures_.size()) | kRenderTextureBit;
 }
 
-TextureId UiOverlay::MakeTexture(int width, int height, const uint8_t* rgba) {
-  return Register(CreateTexture(width, height, rgba));
-}
 
 void UiOverlay::DrawOverlay(Overlay& overlay) {
   ui_.SetScreenSize(overlay.Size());
@@ -50,7 +39,12 @@ void UiOverlay::DrawOverlay(Overlay& overlay) {
       if (i < renderTextures_.size()) o.renderTexture = renderTextures_[i];
     } else if (q.texture) {
       size_t i = q.texture - 1;
-      if (i < textures_.size()) o.texture = textures_[i];
+      if (i >= textures_.size()) textures_.resize(i + 1);
+      if (!textures_[i])
+        if (const auto* px = ui_.Texture(q.texture))
+          textures_[i] = CreateTexture(px->width, px->height, px->rgba.data(),
+                                       px->smooth ? TextureFilter::Linear : TextureFilter::Nearest);
+      o.texture = textures_[i];
     }
     overlay.Draw(o);
   }

@@ -23,18 +23,15 @@ class UiOverlay : public OverlayLayer {
   UiOverlay(UiSystem& ui, World& world);
   void DrawOverlay(Overlay& overlay) override;
 
-  // Ids for Image::texture.
-  TextureId Register(TextureRef texture);
+  // An id for Image::texture that shows a camera's picture (a minimap).
   TextureId Register(RenderTextureRef texture);
-  // Makes a texture from RGBA8 pixels and registers it.
-  TextureId MakeTexture(int width, int height, const uint8_t* rgba);
   size_t LastQuadCount() const { return list_.quads.size(); }
 
  private:
   UiSystem& ui_;
   World& world_;
   DrawList list_;
-  std::vector<TextureRef> textures_;
+  std::vector<TextureRef> textures_;  // the ui system's pictures, made on first draw
   std::vector<RenderTextureRef> renderTextures_;
 };
 

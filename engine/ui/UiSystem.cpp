@@ -7,7 +7,24 @@
 
 namespace engine::ui {
 
-UiSystem::UiSystem(std::string fontsDir) : fonts_(std::move(fontsDir)) {}
+UiSystem::UiSystem(std::string fontsDir) : fonts_(std::move(fontsDir)) {
+  fonts_.SetTextureMaker([this](int w, int h, const uint8_t* rgba) { return AddTexture(w, h, rgba); });
+}
+
+TextureId UiSystem::AddTexture(int width, int height, const uint8_t* rgba, bool smooth) {
+  TexturePixels t;
+  t.width = std::max(1, width);
+  t.height = std::max(1, height);
+  t.smooth = smooth;
+  t.rgba.assign(size_t(t.width) * size_t(t.height) * 4, 0);
+  if (rgba && width > 0 && height > 0) std::copy(rgba, rgba + t.rgba.size(), t.rgba.begin());
+  textures_.push_back(std::move(t));
+  return TextureId(textures_.size());
+}
+
+const UiSystem::TexturePixels* UiSystem::Texture(TextureId id) const {
+  return id >= 1 && id <= textures_.size() ? &textures_[id - 1] : nullptr;
+}
 
 void UiSystem::SetScreenSize(Vector2 pixels) {
   if (pixels.x >= 1 && pixels.y >= 1) screen_ = pixels;

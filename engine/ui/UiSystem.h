@@ -28,6 +28,16 @@ class UiSystem : public WorldSystem {
   Vector2 ScreenSize() const { return screen_; }
   FontLibrary& Fonts() { return fonts_; }
 
+  // Pictures for Image::texture, kept as RGBA8 pixels (rows top to bottom)
+  // until the renderer first draws them; usable before any renderer exists.
+  struct TexturePixels {
+    int width = 0, height = 0;
+    bool smooth = true;  // false: nearest pixel, for crisp pixel art
+    std::vector<uint8_t> rgba;
+  };
+  TextureId AddTexture(int width, int height, const uint8_t* rgba, bool smooth = true);
+  const TexturePixels* Texture(TextureId id) const;
+
   // Lays out the current scene's canvases and appends their drawing to `out`,
   // lowest sortOrder first.
   void Render(World& world, DrawList& out);
@@ -44,6 +54,7 @@ class UiSystem : public WorldSystem {
   void Navigate(World& world, float dt);
 
   FontLibrary fonts_;
+  std::vector<TexturePixels> textures_;
   Vector2 screen_{1280, 720};
   std::vector<Canvas*> canvases_;  // sortOrder ascending; valid during one call
   std::vector<int64_t> claimed_;

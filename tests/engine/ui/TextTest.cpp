@@ -82,3 +82,31 @@ TEST_F(Text, ImagesDrawTheirFillAndCorners) {
 
 }  // namespace
 }  // namespace engine::ui
+
+namespace engine::ui {
+namespace {
+
+TEST_F(Text, PicturesAreKeptAsPixelsUntilDrawnAndImagesDrawThem) {
+  uint8_t px[2 * 2 * 4] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+  TextureId id = ui.AddTexture(2, 2, px, /*smooth=*/false);
+  ASSERT_NE(id, 0u);
+  const UiSystem::TexturePixels* t = ui.Texture(id);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->rgba[4], 0);
+  EXPECT_EQ(t->rgba[5], 255);
+  EXPECT_FALSE(t->smooth);
+  EXPECT_EQ(ui.Texture(0), nullptr);
+  EXPECT_EQ(ui.Texture(id + 100), nullptr);
+  EXPECT_NE(ui.AddTexture(0, 0, nullptr), 0u);  // a bad size gives a 1x1 clear picture, not a failure
+
+  Image& icon = MakeImage(Root(), "icon", {Anchor::TopLeft, {0, 0}, {64, 64}}, Color::White());
+  icon.texture = id;
+  SetScreen(1920, 1080);
+  DrawList list;
+  ui.Render(world, list);
+  ASSERT_EQ(list.quads.size(), 1u);
+  EXPECT_EQ(list.quads[0].texture, id);
+}
+
+}  // namespace
+}  // namespace engine::ui
