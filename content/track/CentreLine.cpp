@@ -53,7 +53,8 @@ CentreLine::CentreLine(const TrackFile& track) : track_(&track) {
   };
   startS_ = arcOf(track.start.at);
 
-  int count = std::max(16, static_cast<int>(std::lround(length_ / track.road.sampleSpacing)));
+  int count = static_cast<int>(std::clamp(std::lround(length_ / track.road.sampleSpacing), 16L,
+                                          static_cast<long>(kMaxSamples)));
   spacing_ = length_ / static_cast<float>(count);
   samples_.resize(static_cast<size_t>(count));
   for (int k = 0; k < count; ++k) {
@@ -87,6 +88,61 @@ CentreLine::CentreLine(const TrackFile& track) : track_(&track) {
     rs.up = Vector3::Cross(rs.forward, right).Normalized();
     rs.right = Vector3::Cross(rs.up, rs.forward).Normalized();
   }
+  BuildBuckets();
+}
+
+void CentreLine::BuildBuckets() {
+  float maxX = samples_[0].centre.x, maxZ = samples_[0].centre.z;
+  minX_ = maxX;
+  minZ_ = maxZ;
+  for (const RoadSample& s : samples_) {
+    minX_ = std::min(minX_, s.centre.x);
+    minZ_ = std::min(minZ_, s.centre.z);
+    maxX = std::max(maxX, s.centre.x);
+    maxZ = std::max(maxZ, s.centre.z);
+  }
+  cellsX_ = Cell(maxX - minX_) + 1;
+  cellsZ_ = Cell(maxZ - minZ_) + 1;
+  buckets_.assign(static_cast<size_t>(cellsX_) * static_cast<size_t>(cellsZ_), {});
+  for (size_t i = 0; i < samples_.size(); ++i) {
+    int cx = Cell(samples_[i].centre.x - minX_), cz = Cell(samples_[i].centre.z - minZ_);
+    buckets_[static_cast<size_t>(cz * cellsX_ + cx)].push_back(static_cast<uint32_t>(i));
+  }
+}
+
+size_t CentreLine::Nearest(float x, float z, float* sqrDistance) const {
+  // Rings of buckets around the point's cell (clamped onto the grid), until
+  // the best found is closer than anything the next ring could hold.
+  int cx = std::clamp(Cell(x - minX_), 0, cellsX_ - 1), cz = std::clamp(Cell(z - minZ_), 0, cellsZ_ - 1);
+  float gx = std::clamp(x, minX_, minX_ + static_cast<float>(cellsX_) * kCell);
+  float gz = std::clamp(z, minZ_, minZ_ + static_cast<float>(cellsZ_) * kCell);
+  float outside = std::sqrt((x - gx) * (x - gx) + (z - gz) * (z - gz));  // distance to the grid
+  size_t best = 0;
+  float bestD = std::numeric_limits<float>::max();
+  const int maxRing = std::max(cellsX_, cellsZ_);
+  for (int ring = 0; ring <= maxRing; ++ring) {
+    for (int dz = -ring; dz <= ring; ++dz)
+      for (int dx = -ring; dx <= ring; ++dx) {
+        if (std::max(std::abs(dx), std::abs(dz)) != ring) continue;
+        int bx = cx + dx, bz = cz + dz;
+        if (bx < 0 || bz < 0 || bx >= cellsX_ || bz >= cellsZ_) continue;
+        for (uint32_t i : buckets_[static_cast<size_t>(bz * cellsX_ + bx)]) {
+          float ex = x - samples_[i].centre.x, ez = z - samples_[i].centre.z;
+          float d = ex * ex + ez * ez;
+          if (d < bestD || (d == bestD && i < best)) {
+            bestD = d;
+            best = i;
+          }
+        }
+      }
+    // Anything in ring + 1 is at least ring * kCell away from the point's cell.
+    // (The point's projection onto the grid is its nearest grid point, so the
+    // distances add at a right angle.)
+    float inner = static_cast<float>(ring) * kCell;
+    if (bestD < std::numeric_limits<float>::max() && outside * outside + inner * inner >= bestD) break;
+  }
+  if (sqrDistance) *sqrDistance = bestD;
+  return best;
 }
 
 Vector3 CentreLine::SplinePoint(int segment, float t) const {
@@ -179,17 +235,7 @@ RoadSample CentreLine::At(float distance) const {
 }
 
 RoadLocation CentreLine::Locate(Vector3 p) const {
-  size_t best = 0;
-  float bestD = std::numeric_limits<float>::max();
-  for (size_t i = 0; i < samples_.size(); ++i) {
-    float dx = p.x - samples_[i].centre.x, dz = p.z - samples_[i].centre.z;
-    float d = dx * dx + dz * dz;
-    if (d < bestD) {
-      bestD = d;
-      best = i;
-    }
-  }
-  const RoadSample& s = samples_[best];
+  const RoadSample& s = samples_[Nearest(p.x, p.z)];
   Vector3 rel{p.x - s.centre.x, 0, p.z - s.centre.z};
   Vector3 flatForward = s.FlatForward();
   RoadLocation loc;

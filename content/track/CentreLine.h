@@ -2,6 +2,9 @@
 // The road's centre line: a closed centripetal Catmull-Rom spline through the
 // control points, resampled at even arc-length steps starting at the
 // start/finish line (distance 0), with width, banking and jump profiles applied.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "content/track/TrackFile.h"
@@ -37,6 +40,10 @@ struct RoadLocation {
 
 class CentreLine {
  public:
+  // At most this many cross sections; a longer loop is cut down to it (the
+  // generator reports such a loop as an error).
+  static constexpr int kMaxSamples = 20000;
+
   // Builds the line; the track must have passed ParseTrackFile.
   explicit CentreLine(const TrackFile& track);
 
@@ -54,8 +61,19 @@ class CentreLine {
   // Wraps a distance into 0..Length.
   float Wrap(float distance) const;
 
-  // The nearest stretch of road to a point (searched over all cross sections).
+  // The nearest stretch of road to a point.
   RoadLocation Locate(engine::Vector3 p) const;
+  // Index of the cross section nearest to (x, z) horizontally, and its squared distance.
+  size_t Nearest(float x, float z, float* sqrDistance = nullptr) const;
+  // Calls fn(index) for every cross section within `radius` of (x, z) horizontally (and a few beyond).
+  template <class Fn>
+  void ForEachNear(float x, float z, float radius, Fn&& fn) const {
+    int x0 = Cell(x - radius - minX_), x1 = Cell(x + radius - minX_);
+    int z0 = Cell(z - radius - minZ_), z1 = Cell(z + radius - minZ_);
+    for (int cz = std::max(z0, 0); cz <= std::min(z1, cellsZ_ - 1); ++cz)
+      for (int cx = std::max(x0, 0); cx <= std::min(x1, cellsX_ - 1); ++cx)
+        for (uint32_t i : buckets_[static_cast<size_t>(cz * cellsX_ + cx)]) fn(static_cast<size_t>(i));
+  }
 
   // Horizontal radius of the turn at a sample (large on straights), metres.
   float TurnRadius(size_t i) const;
@@ -65,6 +83,14 @@ class CentreLine {
   float PointWidth(int segment, float t) const;
   float PointBank(int segment, float t) const;
   float JumpOffset(float distance) const;
+  void BuildBuckets();
+  int Cell(float v) const { return static_cast<int>(std::floor(v / kCell)); }
+
+  // Cross sections bucketed on a horizontal grid for nearest-point questions.
+  static constexpr float kCell = 16;
+  float minX_ = 0, minZ_ = 0;
+  int cellsX_ = 0, cellsZ_ = 0;
+  std::vector<std::vector<uint32_t>> buckets_;
 
   const TrackFile* track_;
   std::vector<engine::Vector3> control_;

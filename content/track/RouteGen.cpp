@@ -138,15 +138,15 @@ void BuildPlacements(const TrackFile& track, const CentreLine& line, const SideF
   // Scatter: random spots beside the road that stay clear of every part of it.
   engine::Random rng(track.seed * 7919u + 13u);
   const auto& samples = line.Samples();
-  const size_t n = samples.size();
+  // Clearance from every part of the road within 60 m (further parts cannot be closer).
   auto clearance = [&](Vector3 p) {
-    float best = std::numeric_limits<float>::max();
-    for (size_t i = 0; i < n; ++i) {
+    float best = 60;
+    line.ForEachNear(p.x, p.z, 60, [&](size_t i) {
       float dx = p.x - samples[i].centre.x, dz = p.z - samples[i].centre.z;
       float reach = WallOffset(track, samples[i], flags.kerbLeft[i] || flags.kerbRight[i]) +
                     track.road.vergeWidth + 1.5f;
       best = std::min(best, std::sqrt(dx * dx + dz * dz) - reach);
-    }
+    });
     return best;
   };
   Vector3 lo = terrain.origin + Vector3{4, 0, 4};

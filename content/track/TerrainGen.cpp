@@ -97,16 +97,8 @@ TerrainData BuildTerrain(const TrackFile& track, const CentreLine& line, const S
       const size_t v = static_cast<size_t>(iz) * static_cast<size_t>(t.resX) + static_cast<size_t>(ix);
       Vector3 p{minX + static_cast<float>(ix) * ts.cellSize, 0, minZ + static_cast<float>(iz) * ts.cellSize};
       // Nearest cross section (horizontal).
-      size_t best = 0;
-      float bestD = std::numeric_limits<float>::max();
-      for (size_t i = 0; i < n; ++i) {
-        float dx = p.x - samples[i].centre.x, dz = p.z - samples[i].centre.z;
-        float d = dx * dx + dz * dz;
-        if (d < bestD) {
-          bestD = d;
-          best = i;
-        }
-      }
+      float bestD = 0;
+      size_t best = line.Nearest(p.x, p.z, &bestD);
       const RoadSample& s = samples[best];
       Vector3 rel{p.x - s.centre.x, 0, p.z - s.centre.z};
       float off = Vector3::Dot(rel, flatRight[best]);

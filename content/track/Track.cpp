@@ -1,5 +1,6 @@
 #include "content/track/Track.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -12,6 +13,8 @@
 namespace content::track {
 
 namespace {
+constexpr int kMaxTerrainCells = 1024;
+
 std::string Metres(float v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.1f m", static_cast<double>(v));
@@ -27,6 +30,31 @@ std::string PointName(const TrackFile& t, float position) {
 void CheckShape(const TrackFile& t, const CentreLine& line, std::vector<TrackError>& errors) {
   const auto& s = line.Samples();
   const size_t n = s.size();
+  if (line.Length() / t.road.sampleSpacing > CentreLine::kMaxSamples) {
+    errors.push_back({t.file, "points", "make a loop of " + Metres(line.Length()) + ", more than " +
+                                            std::to_string(CentreLine::kMaxSamples) +
+                                            " cross sections at road.sampleSpacing; shorten it or raise the spacing"});
+    return;
+  }
+  // The terrain grid must stay a sensible size.
+  {
+    float minX = s[0].centre.x, maxX = minX, minZ = s[0].centre.z, maxZ = minZ;
+    for (const RoadSample& r : s) {
+      minX = std::min(minX, r.centre.x);
+      maxX = std::max(maxX, r.centre.x);
+      minZ = std::min(minZ, r.centre.z);
+      maxZ = std::max(maxZ, r.centre.z);
+    }
+    float side = std::max(maxX - minX, maxZ - minZ) + 2 * t.terrain.margin;
+    float cells = side / t.terrain.cellSize;
+    if (cells > kMaxTerrainCells) {
+      errors.push_back({t.file, "terrain.cellSize",
+                        "gives a ground grid of " + std::to_string(static_cast<long>(cells)) + " cells a side for " +
+                            Metres(side) + "; at most " + std::to_string(kMaxTerrainCells) +
+                            ": raise terrain.cellSize, lower terrain.margin or make the track smaller"});
+      return;
+    }
+  }
   if (line.Length() < 200) {
     errors.push_back({t.file, "points", "make a loop of only " + Metres(line.Length()) +
                                             "; a track needs at least 200 m, spread the points out"});
@@ -47,21 +75,31 @@ void CheckShape(const TrackFile& t, const CentreLine& line, std::vector<TrackErr
     }
   }
   // Two stretches of road closer than their widths, away from each other along the loop.
-  for (size_t i = 0; i < n; i += 2) {
-    for (size_t j = i + 1; j < n; j += 2) {
+  const float margin = 2 * (t.road.kerbWidth + t.road.vergeWidth);
+  for (size_t i = 0; i < n; ++i) {
+    bool crossed = false;
+    size_t other = 0;
+    float gap = 0, needed = 0;
+    line.ForEachNear(s[i].centre.x, s[i].centre.z, 40 + margin, [&](size_t j) {
+      if (crossed || j <= i) return;
       float along = std::abs(s[i].distance - s[j].distance);
       along = std::min(along, line.Length() - along);
-      float reach = (s[i].width + s[j].width) * 0.5f + 2 * (t.road.kerbWidth + t.road.vergeWidth);
-      if (along < 2 * reach + 10) continue;
+      float reach = (s[i].width + s[j].width) * 0.5f + margin;
+      if (along < 2 * reach + 10) return;
       float dx = s[i].centre.x - s[j].centre.x, dz = s[i].centre.z - s[j].centre.z;
-      float dy = std::abs(s[i].centre.y - s[j].centre.y);
       float d = std::sqrt(dx * dx + dz * dz);
-      if (d < reach && dy < 5) {
-        errors.push_back({t.file, PointName(t, s[i].position) + " and " + PointName(t, s[j].position),
-                          "the road runs into itself here (centre lines " + Metres(d) + " apart, " + Metres(reach) +
-                              " needed); move the points apart"});
-        return;
+      if (d < reach && std::abs(s[i].centre.y - s[j].centre.y) < 5) {
+        crossed = true;
+        other = j;
+        gap = d;
+        needed = reach;
       }
+    });
+    if (crossed) {
+      errors.push_back({t.file, PointName(t, s[i].position) + " and " + PointName(t, s[other].position),
+                        "the road runs into itself here (centre lines " + Metres(gap) + " apart, " +
+                            Metres(needed) + " needed); move the points apart"});
+      return;
     }
   }
   // The grid's outer columns must stand on the road.

@@ -1,6 +1,7 @@
 // The centre line: a closed, evenly sampled loop through the control points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "content/track/CentreLine.h"
@@ -110,6 +111,22 @@ TEST(CentreLine, JumpRaisesAKickerAndDropsBack) {
   EXPECT_NEAR(rise(lip - 12), 0, 1e-3f);
   EXPECT_NEAR(rise(lip + 5), 0, 1e-3f);
   EXPECT_GT(rise(lip - 2), rise(lip - 6));  // climbs towards the lip
+}
+
+TEST(CentreLine, NearestAgreesWithASearchOfEverySection) {
+  TrackFile f = BaseFile();
+  CentreLine line(f);
+  for (float x = -150; x <= 300; x += 7.3f)
+    for (float z = -190; z <= 310; z += 6.1f) {
+      float best = 1e30f;
+      for (const RoadSample& s : line.Samples()) {
+        float dx = x - s.centre.x, dz = z - s.centre.z;
+        best = std::min(best, dx * dx + dz * dz);
+      }
+      float got = 0;
+      line.Nearest(x, z, &got);
+      ASSERT_FLOAT_EQ(got, best) << "at " << x << ", " << z;
+    }
 }
 
 TEST(CentreLine, LocateFindsDistanceOffsetAndHeight) {

@@ -88,6 +88,18 @@ const BrokenCase kBroken[] = {
        }
      },
      " and points[", "runs into itself"},
+    {"ground grid too fine for the track",
+     [](json& j) { j["terrain"]["cellSize"] = 1; j["terrain"]["margin"] = 500; }, "terrain.cellSize", "at most 1024"},
+    {"loop far too long",
+     [](json& j) {
+       j["points"] = json::array();
+       for (int k = 0; k < 8; ++k) {
+         double t = k * 2 * 3.14159265 / 8;
+         j["points"].push_back({{"x", 4900 * std::cos(t)}, {"z", 4900 * std::sin(t)}});
+       }
+       j["road"]["sampleSpacing"] = 0.5;
+     },
+     "points", "more than 20000 cross sections"},
     {"grid wider than the road", [](json& j) { j["start"]["columnSpacing"] = 14; }, "start.columnSpacing", "off the"},
 };
 
@@ -114,6 +126,36 @@ INSTANTIATE_TEST_SUITE_P(Cases, BrokenTrack, ::testing::ValuesIn(kBroken),
                              if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                            return n;
                          });
+
+// Any field given a value of the wrong kind is reported, never a crash.
+TEST(TrackFile, WrongKindsOfValueAreReportedForEveryField) {
+  const json base = BaseTrack();
+  const json values[] = {42, "text", json::array(), json::object(), nullptr, true};
+  for (auto it = base.begin(); it != base.end(); ++it) {
+    for (const json& v : values) {
+      json j = base;
+      j[it.key()] = v;
+      TrackResult r = GenerateTrack(j.dump(), "kinds.json");
+      if (r.ok()) continue;  // e.g. an empty list of item boxes is fine
+      bool named = false;
+      for (const TrackError& e : r.errors) named = named || e.field.rfind(it.key(), 0) == 0;
+      EXPECT_TRUE(named) << it.key() << " = " << v.dump() << ": " << JoinMessages(r.errors);
+    }
+  }
+  // The same inside every point and every entry of the lists.
+  for (const char* list : {"points", "kerbs", "walls", "jumps", "itemBoxes", "boostPads", "hazards", "obstacles", "scatter"}) {
+    for (auto it = base[list][0].begin(); it != base[list][0].end(); ++it) {
+      for (const json& v : values) {
+        json j = base;
+        j[list][0][it.key()] = v;
+        TrackResult r = GenerateTrack(j.dump(), "kinds.json");
+        if (r.ok()) continue;
+        EXPECT_EQ(r.errors[0].field.rfind(std::string(list) + "[0]", 0), 0u)
+            << list << "[0]." << it.key() << " = " << v.dump() << ": " << JoinMessages(r.errors);
+      }
+    }
+  }
+}
 
 TEST(TrackFile, NotJsonSaysWhere) {
   TrackResult r = GenerateTrack("{\n  \"name\": \"x\",\n  \"points\": [ 1, 2,, ]\n}", "bad.json");
