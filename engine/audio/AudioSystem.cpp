@@ -163,7 +163,7 @@ void AudioSystem::UpdateVoice(SoundPlayer& p, SoundPlayer::Voice& v, float pitch
     params.gain = std::clamp(p.volume, 0.0f, 1.0f) * v.volumeScale;
     params.pitch = pitch;
     params.spatial = p.spatial;
-    params.position = p.lastPosition_;
+    params.position = p.Object().GetTransform().Position();
     params.minDistance = std::max(0.01f, p.minDistance);
     params.maxDistance = std::max(params.minDistance, p.maxDistance);
     backend_->Apply(v.source, params);
