@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "bench/kart/AllocCount.h"
-#include "content/kart_lab/LabKart.h"
+#include "content/kart_rig/DefaultKart.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 
@@ -93,7 +93,7 @@ struct Track {
     for (int i = 0; i < kKarts; ++i) {
       Vector3 start{size / 2 + 12.0f * float(i - 1.5f), 1.0f, size / 2};
       Skidpan::Kart& k =
-          content::BuildLabKart(scene, start, engine::Quaternion::Euler(0, 90.0f * float(i), 0));
+          content::BuildDefaultKart(scene, start, engine::Quaternion::Euler(0, 90.0f * float(i), 0));
       karts.push_back(&k);
     }
     world.Flush();

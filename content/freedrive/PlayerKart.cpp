@@ -1,7 +1,6 @@
 #include "content/freedrive/PlayerKart.h"
 
-#include "content/kart_lab/LabKart.h"
-#include "content/kart_model/KartModel.h"
+#include "content/kart_rig/DefaultKart.h"
 #include "drivers/BasicWaypointFollower.h"
 #include "engine/core/SceneObject.h"
 #include "input/InputManager.h"
@@ -32,21 +31,8 @@ class PlayerInputSwitch : public engine::Component {
 
 }  // namespace
 
-void DressKart(Skidpan::Kart& kart) {
-  static const KartModel model = BuildKartModel();
-  engine::Transform* visual = kart.visualHolder.Get();
-  engine::Transform* rotator = kart.rotator.Get();
-  if (!visual || !rotator) return;
-  engine::Transform* body = visual->Find("bodyModel");
-  std::array<engine::Transform*, 4> wheels{};
-  const char* names[4] = {"wheelFL", "wheelFR", "wheelBL", "wheelBR"};
-  for (int i = 0; i < 4; ++i)
-    if (engine::Transform* w = rotator->Find(names[i])) wheels[i] = w->Find("model");
-  AttachKartModel(kart.GetScene(), body ? *body : *visual, wheels, model);
-}
-
 Skidpan::Kart& BuildPlayerKart(engine::Scene& scene, const PlayerKartOptions& o) {
-  Skidpan::Kart& kart = BuildLabKart(scene, o.position, o.rotation, nullptr, "PlayerKart");
+  Skidpan::Kart& kart = BuildDefaultKart(scene, o.position, o.rotation, nullptr, "PlayerKart");
   engine::SceneObject& root = kart.Object();
   root.tag = "Player";
   if (o.visuals) DressKart(kart);

@@ -12,9 +12,6 @@ class BasicWaypoint;
 
 namespace content {
 
-// Puts the kart model's body, driver and wheels on a kart built by BuildLabKart.
-void DressKart(Skidpan::Kart& kart);
-
 struct PlayerKartOptions {
   engine::Vector3 position;
   engine::Quaternion rotation;

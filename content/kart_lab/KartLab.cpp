@@ -143,7 +143,7 @@ bool BuildKartLabScene(engine::Scene& scene, const KartLabConfig& config,
   // The driver comes first so its controls reach the kart before the kart's frame step.
   engine::SceneObject& driverObj = scene.CreateObject("labDriver");
   auto& driver = driverObj.AddComponent<LabDriver>();
-  Skidpan::Kart& kart = BuildLabKart(scene, ground.start, ground.startRotation,
+  Skidpan::Kart& kart = BuildDefaultKart(scene, ground.start, ground.startRotation,
                                      config.presets.Count() > 0 ? &config.presets : nullptr);
   driver.kart = &kart;
   driver.script = config.script;

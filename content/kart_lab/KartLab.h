@@ -3,7 +3,7 @@
 // karts with:
 //   skidpan --headless --scene kart-lab --ground NAME --drive SCRIPT.json
 //           --report OUT.json [--preset DIR]
-// It builds a ground (LabGrounds.h) and the default kart (LabKart.h), drives
+// It builds a ground (LabGrounds.h) and the default kart (content/kart_rig/DefaultKart.h), drives
 // the kart by the script (DriveScript.h) and reports every physics step's kart
 // state and every kart event.
 // Depends on kart, engine/core, engine/physics and engine/app; draws nothing.
@@ -13,7 +13,7 @@
 
 #include "content/kart_lab/DriveScript.h"
 #include "content/kart_lab/LabGrounds.h"
-#include "content/kart_lab/LabKart.h"
+#include "content/kart_rig/DefaultKart.h"
 #include "engine/app/App.h"
 #include "engine/core/World.h"
 #include "kart/Kart.h"

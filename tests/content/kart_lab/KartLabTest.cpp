@@ -286,8 +286,8 @@ TEST(KartLab, TwoLabKartsBumpApart) {
   content::LabGround ground;
   std::string error;
   ASSERT_TRUE(content::BuildLabGround("flat", world.CurrentScene(), ground, error)) << error;
-  Skidpan::Kart& a = content::BuildLabKart(world.CurrentScene(), {0, 0.8f, -10}, {}, nullptr, "kartA");
-  Skidpan::Kart& b = content::BuildLabKart(world.CurrentScene(), {0, 0.8f, 10},
+  Skidpan::Kart& a = content::BuildDefaultKart(world.CurrentScene(), {0, 0.8f, -10}, {}, nullptr, "kartA");
+  Skidpan::Kart& b = content::BuildDefaultKart(world.CurrentScene(), {0, 0.8f, 10},
                                            engine::Quaternion::Euler(0, 180, 0), nullptr, "kartB");
   world.Flush();
   int hitsA = 0, hitsB = 0;

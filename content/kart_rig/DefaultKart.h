@@ -14,7 +14,11 @@ namespace content {
 constexpr int kKartLayer = 8;
 
 // Builds a kart at pos facing rot. Creation steps run at the scene's next flush.
-Skidpan::Kart& BuildLabKart(engine::Scene& scene, engine::Vector3 pos, engine::Quaternion rot,
+// The bare kart draws nothing; DressKart puts the kart model on it.
+Skidpan::Kart& BuildDefaultKart(engine::Scene& scene, engine::Vector3 pos, engine::Quaternion rot,
                             const Skidpan::KartPresetSet* presets = nullptr, const char* name = "Kart");
+
+// Puts the kart model's body, driver and wheels on a kart built by BuildDefaultKart.
+void DressKart(Skidpan::Kart& kart);
 
 }  // namespace content

@@ -1,4 +1,8 @@
-#include "content/kart_lab/LabKart.h"
+#include "content/kart_rig/DefaultKart.h"
+
+#include <array>
+
+#include "content/kart_model/KartModel.h"
 
 #include "engine/physics/Physics.h"
 #include "kart/KartBump.h"
@@ -8,7 +12,7 @@ namespace content {
 
 using engine::Vector3;
 
-Skidpan::Kart& BuildLabKart(engine::Scene& scene, Vector3 pos, engine::Quaternion rot,
+Skidpan::Kart& BuildDefaultKart(engine::Scene& scene, Vector3 pos, engine::Quaternion rot,
                             const Skidpan::KartPresetSet* presets, const char* name) {
   engine::SceneObject& root = scene.CreateObject(name);
   root.layer = kKartLayer;
@@ -62,6 +66,19 @@ Skidpan::Kart& BuildLabKart(engine::Scene& scene, Vector3 pos, engine::Quaternio
   }
   root.AddComponent<Skidpan::KartBump>();
   return kart;
+}
+
+void DressKart(Skidpan::Kart& kart) {
+  static const KartModel model = BuildKartModel();
+  engine::Transform* visual = kart.visualHolder.Get();
+  engine::Transform* rotator = kart.rotator.Get();
+  if (!visual || !rotator) return;
+  engine::Transform* body = visual->Find("bodyModel");
+  std::array<engine::Transform*, 4> wheels{};
+  const char* names[4] = {"wheelFL", "wheelFR", "wheelBL", "wheelBR"};
+  for (int i = 0; i < 4; ++i)
+    if (engine::Transform* w = rotator->Find(names[i])) wheels[i] = w->Find("model");
+  AttachKartModel(kart.GetScene(), body ? *body : *visual, wheels, model);
 }
 
 }  // namespace content
