@@ -75,9 +75,13 @@ void Body(MeshBuilder& m, const KartModelColors& k) {
   m.Box({0.3f, 0.19f, -0.78f}, {0.22f, 0.06f, 0.22f}, Color::Hex(0x5b6069));
   m.Cylinder({0.44f, 0.05f, -0.98f}, 0.05f, 0.28f, 6, Color::Hex(0xb0b4ba), Color::Hex(0x303236));
 
-  // Bumpers.
-  m.Box({0, -0.08f, -1.3f}, {1.28f, 0.1f, 0.1f}, k.chassis);
-  for (float s : {-0.35f, 0.35f}) m.Box({s, -0.1f, -1.18f}, {0.06f, 0.06f, 0.24f}, k.chassis);
+  // Rear fairing between the rear wheels (what a chase camera sees most), then the bumpers.
+  const Vector3 rear[8] = {{-0.5f, -0.16f, -1.05f}, {0.5f, -0.16f, -1.05f}, {0.56f, -0.16f, -1.32f},
+                           {-0.56f, -0.16f, -1.32f}, {-0.46f, 0.08f, -1.08f}, {0.46f, 0.08f, -1.08f},
+                           {0.52f, 0.02f, -1.3f},   {-0.52f, 0.02f, -1.3f}};
+  Block(m, rear, k.body);
+  m.Box({0, 0.0f, -1.325f}, {0.7f, 0.05f, 0.02f}, k.accent);
+  m.Box({0, -0.16f, -1.36f}, {1.2f, 0.08f, 0.08f}, k.chassis);
   m.Box({0, -0.1f, 1.33f}, {0.9f, 0.08f, 0.08f}, k.chassis);
 
   // Steering column and an eight-sided wheel facing the driver.
