@@ -16,14 +16,14 @@
 #include <memory>
 #include <vector>
 
-#include "bench/kart/AllocCount.h"
+#include "bench/common/AllocCounter.h"
 #include "content/kart_rig/DefaultKart.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 
 namespace {
 
-using bench_kart::AllocCount;
+using AllocCount = bench::AllocCounter;
 using engine::Vector3;
 
 constexpr int kCells = 100;  // 100 x 100 quads of 2 m = 20,000 triangles

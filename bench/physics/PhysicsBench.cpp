@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "bench/physics/CountingNew.h"
+#include "bench/common/AllocCounter.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Counts heap allocations of this program while `enabled` is set (the global
-// operator new is replaced in CountingNew.cpp).
+// operator new is replaced in AllocCounter.cpp, which also counts Bullet's own allocator).
 #include <cstdint>
 
 namespace bench {

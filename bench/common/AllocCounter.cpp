@@ -7,7 +7,7 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 
-#include "bench/physics/CountingNew.h"
+#include "bench/common/AllocCounter.h"
 
 namespace bench {
 bool AllocCounter::enabled = false;
