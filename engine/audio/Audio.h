@@ -69,6 +69,7 @@ class AudioSystem : public WorldSystem {
   Vector3 listenerVelocity_;
   bool listenerTracked_ = false;
   uint64_t frames_ = 0;
+  uint64_t physicsStepsSeen_ = 0;
 };
 
 // The world's audio system, or null.

@@ -87,8 +87,8 @@ void AudioSystem::StartVoice(SoundPlayer::Voice& v, const SoundPlayer& owner) {
   if (v.source < 0) v.source = AcquireSource();
   if (v.source < 0) return;  // plays silent, kept by UpdateVoice
   SourceParams params;
-  params.gain = owner.volume * v.volumeScale;
-  params.pitch = std::max(0.01f, owner.pitch);
+  params.gain = std::clamp(std::isfinite(owner.volume) ? owner.volume : 0.0f, 0.0f, 1.0f) * v.volumeScale;
+  params.pitch = std::max(0.01f, std::isfinite(owner.pitch) ? owner.pitch : 1.0f);
   params.spatial = owner.spatial;
   params.position = owner.Object().GetTransform().Position();
   params.minDistance = owner.minDistance;
@@ -133,7 +133,14 @@ void AudioSystem::EndFrame(World& world) {
   float dt = world.time.unscaledDeltaTime;
   if (!listener_ || !listener_->IsActiveAndEnabled()) listener_ = world.FindObjectOfType<AudioListener>();
   bool dynamic = !listener_ || listener_->velocityUpdateMode == VelocityUpdateMode::Dynamic;
-  if (dynamic) TrackListener(world, dt);
+  if (dynamic) {
+    TrackListener(world, dt);
+  } else if (world.time.physicsStepCount == physicsStepsSeen_) {
+    // Measured per physics step, but none ran this frame (time scale 0): nothing moved.
+    listenerVelocity_ = {};
+    for (SoundPlayer* p : players_) p->velocity_ = {};
+  }
+  physicsStepsSeen_ = world.time.physicsStepCount;
   Quaternion facing = listener_ ? listener_->GetTransform().Rotation() : Quaternion::Identity();
   backend_->SetListener(listenerPosition_, facing, masterVolume_);
 
@@ -160,7 +167,7 @@ void AudioSystem::UpdateVoice(SoundPlayer& p, SoundPlayer::Voice& v, float pitch
   float length = v.clip ? v.clip->Length() : 0.0f;
   if (v.source >= 0) {
     SourceParams params;
-    params.gain = std::clamp(p.volume, 0.0f, 1.0f) * v.volumeScale;
+    params.gain = std::clamp(std::isfinite(p.volume) ? p.volume : 0.0f, 0.0f, 1.0f) * v.volumeScale;
     params.pitch = pitch;
     params.spatial = p.spatial;
     params.position = p.Object().GetTransform().Position();

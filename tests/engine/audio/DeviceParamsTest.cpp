@@ -104,6 +104,44 @@ TEST_F(DeviceWorld, DopplerRaisesPitchOfAnApproachingSourceUnlessItsLevelIsZero)
   }
 }
 
+// Moves its object in physics steps, as a rigid body would.
+struct PhysicsMover : Component {
+  Vector3 velocity;
+  void OnPhysicsStep() override { GetTransform().SetPosition(GetTransform().Position() + velocity * GetTime().deltaTime); }
+};
+
+TEST_F(DeviceWorld, WithFixedVelocityUpdatesBodiesMovedInPhysicsStepsGetTheirDoppler) {
+  auto& ears = world.CreateObject("ears").AddComponent<AudioListener>();
+  ears.velocityUpdateMode = VelocityUpdateMode::Fixed;
+  SoundPlayer& p = MakePlayer({0, 0, 100});
+  auto& mover = p.Object().AddComponent<PhysicsMover>();
+  mover.velocity = {0, 0, -40};  // towards the listener
+  world.Flush();
+  p.Play();
+  for (int i = 0; i < 3; ++i) world.Tick(0.1f);  // five physics steps a frame
+  EXPECT_NEAR(p.EffectivePitch(), 343.0f / (343.0f - 40.0f), 1e-3f);
+  // Time scale 0 runs no physics steps: nothing moves, so nothing is shifted.
+  world.time.timeScale = 0;
+  world.Tick(0.1f);
+  EXPECT_FLOAT_EQ(p.EffectivePitch(), 1.0f);
+}
+
+TEST_F(DeviceWorld, VolumeAndPitchOutOfRangeAreTamedBeforeTheDevice) {
+  SoundPlayer& p = MakePlayer({0, 0, 0});
+  p.volume = 7.0f;
+  p.pitch = -3.0f;
+  p.Play();
+  world.Tick(0.1f);
+  const auto& s = sources.begin()->second;
+  EXPECT_FLOAT_EQ(s.params.gain, 1.0f);
+  EXPECT_FLOAT_EQ(s.params.pitch, 0.01f);
+  p.volume = std::nanf("");
+  p.pitch = std::nanf("");
+  world.Tick(0.1f);
+  EXPECT_FLOAT_EQ(sources.begin()->second.params.gain, 0.0f);
+  EXPECT_FLOAT_EQ(sources.begin()->second.params.pitch, 1.0f);
+}
+
 TEST_F(DeviceWorld, TheDevicesPlayingStateIsFollowedAndSourcesAreReused) {
   SoundPlayer& p = MakePlayer({0, 0, 0});
   p.Play();
