@@ -163,28 +163,6 @@ bool BuildKartLabScene(engine::Scene& scene, const KartLabConfig& config,
   return true;
 }
 
-namespace {
-
-// Writes the report when the run ends, whether the script finished or the run was cut short.
-struct LabRun {
-  std::shared_ptr<KartLabLog> log;
-  std::string reportPath;
-  bool written = false;
-  bool Write() {
-    if (written || reportPath.empty()) return true;
-    written = true;
-    std::string error;
-    if (!log->WriteJson(reportPath, error)) {
-      std::fprintf(stderr, "kart-lab: %s\n", error.c_str());
-      return false;
-    }
-    return true;
-  }
-  ~LabRun() { Write(); }
-};
-
-}  // namespace
-
 void RegisterKartLab(engine::SceneCatalog& catalog) {
   engine::SceneEntry e;
   e.name = "kart-lab";
@@ -218,17 +196,24 @@ void RegisterKartLab(engine::SceneCatalog& catalog) {
     engine::World& world = app.GetWorld();
     if (!engine::PhysicsWorld::Of(world)) app.AddSystem<engine::PhysicsWorld>();
     auto log = std::make_shared<KartLabLog>();
-    auto run = std::make_shared<LabRun>();
-    run->log = log;
-    run->reportPath = o.report;
     world.AddScene("kart-lab", [config, log](engine::Scene& scene) {
       std::string why;
       if (!BuildKartLabScene(scene, config, log, why)) std::fprintf(stderr, "kart-lab: %s\n", why.c_str());
     });
     world.LoadScene("kart-lab");
-    app.AddFrameHook([run](engine::App& a) {
-      if (run->log->Finished()) a.Exit(run->Write() ? 0 : 1);
+    app.AddFrameHook([log](engine::App& a) {
+      if (log->Finished()) a.Exit(0);
     });
+    // The report is written when the run ends, whether the script finished or the run was cut short.
+    if (!o.report.empty()) {
+      std::string reportPath = o.report;
+      app.AddExitHook([log, reportPath](engine::App&) {
+        std::string why;
+        if (log->WriteJson(reportPath, why)) return true;
+        std::fprintf(stderr, "kart-lab: %s\n", why.c_str());
+        return false;
+      });
+    }
     return true;
   };
   catalog.Add(std::move(e));
