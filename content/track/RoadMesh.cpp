@@ -118,7 +118,7 @@ float WallOffset(const TrackFile& track, const RoadSample& s, bool kerb) {
 }
 
 void BuildRoad(const TrackFile& track, const CentreLine& line, const SideFlags& flags, MeshData& mesh,
-               CollisionMesh& col) {
+               CollisionMesh& col, MeshData& vergeMesh, CollisionMesh& vergeCol) {
   const auto& samples = line.Samples();
   const size_t n = samples.size();
   const RoadSpec& rs = track.road;
@@ -174,8 +174,8 @@ void BuildRoad(const TrackFile& track, const CentreLine& line, const SideFlags& 
       else v.rows.push_back({in, out});
       edges.push_back(s.Across(s.width * 0.5f * static_cast<float>(sideSign)));
     }
-    EmitRibbon(v, true, [&](size_t i, size_t) { return Shade(vergeColour, (i / 4) % 2 ? 0.95f : 1.0f); }, mesh,
-               col);
+    EmitRibbon(v, true, [&](size_t i, size_t) { return Shade(vergeColour, (i / 4) % 2 ? 0.95f : 1.0f); },
+               vergeMesh, vergeCol);
     for (size_t i = 0; i < n; ++i) {
       size_t j = (i + 1) % n;
       if (kerb[i] == kerb[j]) continue;

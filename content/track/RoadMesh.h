@@ -20,8 +20,10 @@ float KerbOuterOffset(const TrackFile& track, const RoadSample& s, bool kerb);
 // Metres from the centre to the face of a wall on a side.
 float WallOffset(const TrackFile& track, const RoadSample& s, bool kerb);
 
+// The road surface (lines, lanes, start checkers, kicker stripes) and, apart,
+// the verges that slope from the kerbs or road edges down to the ground.
 void BuildRoad(const TrackFile& track, const CentreLine& line, const SideFlags& flags, MeshData& mesh,
-               CollisionMesh& collider);
+               CollisionMesh& collider, MeshData& vergeMesh, CollisionMesh& vergeCollider);
 std::vector<SideStrip> BuildKerbs(const TrackFile& track, const CentreLine& line, const SideFlags& flags);
 std::vector<WallStrip> BuildWalls(const TrackFile& track, const CentreLine& line, const SideFlags& flags);
 

@@ -108,8 +108,10 @@ struct TrackData {
   std::shared_ptr<const TrackFile> source;
   std::shared_ptr<const CentreLine> line;  // built from *source
 
-  MeshData road;                 // road, lines, start checkers and verges
+  MeshData road;                 // road, lines, start checkers, kicker stripes
   CollisionMesh roadCollider;
+  MeshData verges;               // the slopes from kerbs and road edges down to the ground
+  CollisionMesh vergeCollider;
   std::vector<SideStrip> kerbs;
   std::vector<WallStrip> walls;
   TerrainData terrain;

@@ -137,6 +137,10 @@ struct Builder {
     out.road->AddComponent<engine::MeshCollider>().SetMesh(data.roadCollider.vertices, data.roadCollider.indices);
     Surface(*out.road, "road");
     Draw(*out.road, ToMesh(data.road), false);
+    out.verges = &Make("Verges", *out.root);
+    out.verges->AddComponent<engine::MeshCollider>().SetMesh(data.vergeCollider.vertices, data.vergeCollider.indices);
+    Surface(*out.verges, "verge");
+    Draw(*out.verges, ToMesh(data.verges), false);
 
     SceneObject& kerbs = Make("Kerbs", *out.root);
     char name[32];

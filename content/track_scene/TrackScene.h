@@ -8,6 +8,7 @@
 //     Finish          trigger box tagged "Finish"
 //     StartGrid       PlayerSpawn, AiSpawn1..3
 //     Road            mesh collider (layer 0) + GroundSurface "road" + renderer
+//     Verges          mesh collider + GroundSurface "verge" + renderer
 //     Kerbs           mesh colliders + GroundSurface "kerb" + renderers
 //     Walls           mesh colliders tagged "Wall" with the Wall marker + renderers
 //     Terrain         Terrain + TerrainCollider + TerrainSurface (one preset per layer) + renderer
@@ -65,6 +66,7 @@ struct TrackObjects {
   engine::SceneObject* playerSpawn = nullptr;
   engine::SceneObject* aiSpawns[3] = {nullptr, nullptr, nullptr};
   engine::SceneObject* road = nullptr;
+  engine::SceneObject* verges = nullptr;
   engine::SceneObject* terrain = nullptr;
   std::vector<engine::SceneObject*> kerbs, walls, itemBoxes, boostPads, hazards, obstacles, decorations;
   // The preset of each surface by name (road, kerb, grass, ...).

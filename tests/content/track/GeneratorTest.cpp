@@ -229,6 +229,8 @@ TEST_P(EveryTrack, MeshesAreWellFormedAndTheRoadFacesUp) {
   ExpectValidMesh(T().road, "road");
   ExpectValidCollider(T().roadCollider, "road collider");
   ExpectValidMesh(T().terrain.mesh, "terrain");
+  ExpectValidMesh(T().verges, "verges");
+  ExpectValidCollider(T().vergeCollider, "verge collider");
   for (const SideStrip& k : T().kerbs) {
     ExpectValidMesh(k.mesh, "kerb");
     ExpectValidCollider(k.collider, "kerb collider");

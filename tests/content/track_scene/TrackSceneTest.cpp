@@ -90,6 +90,29 @@ TEST(TrackScene, GroundRaysFindTheRoadUnderEveryWaypoint) {
   }
 }
 
+TEST(TrackScene, JustPastTheEdgeLieKerbsOrVerges) {
+  TrackWorld t;
+  engine::RaycastHit hit;
+  int verges = 0, kerbs = 0;
+  for (size_t i = 0; i < t.data->line->Count(); i += 5) {
+    const RoadSample& s = t.data->line->Samples()[i];
+    for (float side : {-1.0f, 1.0f}) {
+      Vector3 p = s.Across(side * (s.width * 0.5f + 1.0f));
+      ASSERT_TRUE(t.Physics().Raycast(p + Vector3{0, 3, 0}, Vector3::Down(), hit, 10, 1u));
+      engine::SceneObject& o = hit.transform->Object();
+      if (&o == t.objects.verges) {
+        ++verges;
+        EXPECT_EQ(o.GetComponent<Skidpan::GroundSurface>()->props, t.objects.Surface("verge"));
+      } else {
+        ++kerbs;
+        EXPECT_EQ(o.GetComponent<Skidpan::GroundSurface>()->props, t.objects.Surface("kerb")) << o.name;
+      }
+    }
+  }
+  EXPECT_GT(verges, 20);
+  EXPECT_GT(kerbs, 20);
+}
+
 TEST(TrackScene, OffTheRoadRaysFindPaintedTerrain) {
   TrackWorld t;
   engine::RaycastHit hit;
