@@ -89,3 +89,21 @@ TEST(FreeDrive, BadLevelsFailWithWhatWasWrong) {
     EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
   }
 }
+
+TEST(FreeDrive, SameSeedSameDrive) {
+  std::string reports[2];
+  for (int i = 0; i < 2; ++i) {
+    fs::path dir = TempDir("determinism" + std::to_string(i));
+    engine::AppOptions o;
+    o.seconds = 30;
+    o.seed = 7;
+    o.dataDir = dir.string();
+    o.report = (dir / "drive.json").string();
+    DriveRun r = Drive(o, {{"autopilot", ""}});
+    ASSERT_TRUE(r.setupOk) << r.error;
+    std::ifstream in(o.report);
+    reports[i].assign(std::istreambuf_iterator<char>(in), {});
+  }
+  EXPECT_FALSE(reports[0].empty());
+  EXPECT_EQ(reports[0], reports[1]) << "two drives with the same seed and inputs differ";
+}
