@@ -11,9 +11,16 @@ Scene::Scene(World& world, std::string name, int buildIndex)
     : world_(&world), name_(std::move(name)), buildIndex_(buildIndex) {}
 
 Scene::~Scene() {
-  // Components see their destroy step before any object memory goes away.
-  for (Component* c : order_) {
+  // Everything reads as destroyed first; then each component hears it is
+  // switched off and destroyed, as with World::Destroy, before any memory goes.
+  for (auto& o : objects_) o->destroyed_ = true;
+  for (size_t i = 0; i < order_.size(); ++i) {
+    Component* c = order_[i];
     if (c->destroyed_) continue;
+    if (c->created_ && c->activeNotified_) {
+      c->activeNotified_ = false;
+      c->OnDeactivate();
+    }
     c->destroyed_ = true;
     if (c->created_) c->OnDestroy();
   }

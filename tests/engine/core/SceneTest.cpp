@@ -190,7 +190,10 @@ TEST(Scene, SceneChangeKeepsSurvivorsAndDropsTheRest) {
   EXPECT_NE(world.Find("keeperChild"), nullptr);
   EXPECT_EQ(world.Find("local"), nullptr);
   EXPECT_TRUE(keeperRec);
-  EXPECT_NE(std::find(log.begin(), log.end(), "L:destroy"), log.end());
+  auto deactivated = std::find(log.begin(), log.end(), "L:deactivate");
+  auto destroyed = std::find(log.begin(), log.end(), "L:destroy");
+  EXPECT_NE(destroyed, log.end());
+  EXPECT_LT(deactivated, destroyed) << "switched off before destroyed, as with Destroy";
   EXPECT_EQ(std::find(log.begin(), log.end(), "K:destroy"), log.end());
   EXPECT_NE(std::find(log.begin(), log.end(), "F:create"), log.end());
   EXPECT_NEAR(world.time.TimeSinceLevelLoad(), 0.0f, 1e-6);
