@@ -88,9 +88,14 @@ TEST(FollowerRule, StuckDetectionStartsBackingOutAfterTheThreshold) {
   EXPECT_EQ(m.reverseTime, 0.0f);
 
   // Driving again; still slow, so the next backing-out comes after another 3 s.
-  t = FollowWaypoint(m, tuning, leftAhead, 1.0f, dt);
-  EXPECT_FALSE(m.reversing);
-  EXPECT_GT(t.accel, 0.0f);
+  int again = 0;
+  do {
+    t = FollowWaypoint(m, tuning, leftAhead, 1.0f, dt);
+    ++again;
+    EXPECT_GT(t.accel, 0.0f) << "driving forward in frame " << again;
+  } while (!m.reversing && again < 100);
+  EXPECT_TRUE(m.reversing);
+  EXPECT_NEAR(again * dt, 3.1f, 0.101f);
 }
 
 TEST(FollowerRule, AnyFastFrameRestartsTheStuckCount) {

@@ -91,6 +91,17 @@ TEST(FollowerScene, ArrivalSwitchesTargetButThisFrameAimsAtTheReachedPoint) {
   EXPECT_FLOAT_EQ(f.kart->SteerInput(), 1.0f) << "straight behind, S = 0: full lock right";
 }
 
+TEST(FollowerScene, RadiusZeroIsNotMetAHairOffThePoint) {
+  FollowerWorld f({.position = {0, 0.8f, 0}}, false);
+  f.kart->wheels.clear();  // no wheels: the kart stays where it is
+  BasicWaypoint& next = f.Point({0, 0.8f, 30});
+  BasicWaypoint& offPoint = f.Point(f.KartPos() + Vector3(0, 0, 0.01f), 0, &next);
+  f.follower->targetPoint = &offPoint;
+  f.w.Step(3);
+  EXPECT_EQ(f.follower->targetPoint.Get(), &offPoint);
+  EXPECT_FLOAT_EQ(f.kart->AccelInput(), 1.0f) << "1 cm ahead: still driven at";
+}
+
 TEST(FollowerScene, SlowsDownForAWaypointBehindAndTurnsBackForIt) {
   FollowerWorld f;
   BasicWaypoint& ahead = f.Point({0, 0, 400}, 1);
