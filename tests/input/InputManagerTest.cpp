@@ -131,21 +131,42 @@ TEST(InputManager, RestartReloadsTheSceneAndTheMobileChannelStillRuns) {
   EXPECT_EQ(rig.world.CurrentScene().Name(), "Track");
 }
 
+TEST(InputManager, EmptyRestartNameSwitchesThePollOff) {
+  Rig rig;
+  InputManager* before = rig.manager;
+  before->restartButtonName = "";
+  rig.controls.downThisFrame = {""};  // even a control that answers to the empty name
+  rig.world.Tick(0.02f);
+  EXPECT_FALSE(rig.world.SceneChangePending());
+  rig.world.Tick(0.02f);
+  EXPECT_EQ(rig.manager, before) << "the scene was not rebuilt";
+}
+
 TEST(InputManager, MobileItemPressLastsOneFrame) {
   Rig rig;
   rig.manager->PressItemMobile();
-  rig.world.Tick(0.02f);
-  EXPECT_TRUE(InputManager::MobileInput.itemButtonDown);
-  rig.world.Tick(0.02f);
-  rig.world.Tick(0.02f);
-  EXPECT_FALSE(InputManager::MobileInput.itemButtonDown);
+  EXPECT_TRUE(rig.manager->MobileTarget().itemButtonDown) << "raised at once";
+  int framesSeen = 0;
+  for (int i = 0; i < 4; ++i) {
+    rig.world.Tick(0.02f);
+    if (InputManager::MobileInput.itemButtonDown) ++framesSeen;
+  }
+  EXPECT_EQ(framesSeen, 1) << "the mobile channel sees the press in exactly one frame";
+  EXPECT_FALSE(rig.manager->MobileTarget().itemButtonDown);
 }
 
 TEST(HandleController, TurnsClampsAndSnapsStraight) {
   engine::World world;
   auto& bars = world.CreateObject("bars");
+  auto& tyre = world.CreateObject("tyre");
   auto& h = world.CreateObject("h").AddComponent<HandleController>();
   h.handlebars = &bars;
+  h.FrontTyre = &tyre;
+  h.Turn(-1.0f, 0.1f);
+  EXPECT_NEAR(engine::Quaternion::Angle(tyre.GetTransform().LocalRotation(), engine::Quaternion::Euler(0, -10, 0)), 0,
+              1e-3)
+      << "the tyre turns with the bars about its vertical axis";
+  h.Turn(1.0f, 0.1f);  // back to straight
   for (int i = 0; i < 45; ++i) h.Turn(1.0f, 0.01f);  // 0.45 s of full axis
   EXPECT_NEAR(h.HandleRotation(), 45.0f, 1e-3f);
   h.Turn(1.0f, 0.1f);
