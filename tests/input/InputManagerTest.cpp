@@ -64,7 +64,6 @@ TEST(InputManager, MobileChannelMixesAutomaticAcceleration) {
   for (const Case& c : cases) {
     Rig rig;
     InputManager& m = *rig.manager;
-    m.enableStandardInput = false;
     m.mobileAutoAccel = c.autoAccel;
     m.mobileSteerAccel = c.steerAccel;
     m.mobileDriftAccel = c.driftAccel;
@@ -74,7 +73,7 @@ TEST(InputManager, MobileChannelMixesAutomaticAcceleration) {
     m.SetSteerMobile(c.target.steerInput);
     m.SetDriftMobile(c.target.driftButton);
     m.SetBoostMobile(c.target.boostButton);
-    m.RunMobile();
+    rig.world.Tick(0.02f);  // both channels run; the standard one polls nothing pressed
     EXPECT_NEAR(InputManager::MobileInput.accelInput, c.wantAccel, 1e-6f) << c.what;
   }
 }
