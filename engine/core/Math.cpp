@@ -39,8 +39,10 @@ Vector3 Vector3::Slerp(Vector3 a, Vector3 b, float t) {
   if (angle < 1e-6f) return ua * length;
   Vector3 axis = Cross(ua, ub);
   if (axis.SqrMagnitude() < 1e-12f) {
-    // Opposite directions: turn about any axis perpendicular to a.
-    axis = Cross(ua, std::fabs(ua.x) < 0.9f ? Vector3::Right() : Vector3::Up());
+    // Opposite directions: turn about the axis perpendicular to a that is
+    // closest to world up, so level vectors stay level (a vertical a uses x).
+    axis = Vector3::Up() - ua * ua.y;
+    if (axis.SqrMagnitude() < 1e-6f) axis = Vector3::Right();
   }
   Quaternion r = Quaternion::AngleAxis(angle * t * kRad2Deg, axis);
   return (r * ua) * length;

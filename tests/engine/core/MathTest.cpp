@@ -71,6 +71,11 @@ TEST(Math, VectorSlerpTurnsDirectionAndBlendsLength) {
   // A near-zero input falls back to a linear blend.
   ExpectNear(Vector3::Slerp({0, 0, 0}, {0, 2, 0}, 0.25f), {0, 0.5f, 0});
   ExpectNear(Vector3::Slerp({1, 0, 0}, {0, 1, 0}, 5.0f), {0, 1, 0});
+  // Opposite level directions turn through the level plane, whichever way they point.
+  for (Vector3 a : {Vector3{1, 0, 0}, Vector3{0, 0, 1}, Vector3{0.6f, 0, -0.8f}}) {
+    EXPECT_NEAR(Vector3::Slerp(a, -a, 0.5f).y, 0.0f, 1e-5f);
+    EXPECT_NEAR(Vector3::Slerp(a, -a, 0.5f).Magnitude(), 1.0f, 1e-4f);
+  }
 }
 
 TEST(Math, MatrixInverseRoundTrip) {
