@@ -1,5 +1,6 @@
 #include "kart/TerrainSurface.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
@@ -33,7 +34,8 @@ GroundSurfacePresetRef TerrainSurface::GetDominantGroundSurfaceAtPoint(engine::V
   if (!terDat || !tr || alphaWidth <= 0 || alphaHeight <= 0) return result;
   const engine::Vector3 origin = tr->Position();
   const engine::Vector3 size = terDat->size;
-  float u = math::Clamp01((pos.x - origin.x) / size.x);
+  // Both sides guarded: a zero-width terrain would give 0 / 0 and a wild cell index.
+  float u = math::Clamp01((pos.x - origin.x) / std::max(size.x, 0.01f));
   float v = math::Clamp01((pos.z - origin.z) / std::max(size.z, 0.01f));
   int i = int(std::floor(u * float(alphaWidth - 1)));
   int j = int(std::floor(v * float(alphaHeight - 1)));

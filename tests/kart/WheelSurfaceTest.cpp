@@ -209,3 +209,30 @@ TEST(KartTerrainSurface, WeightedLayerWithoutPresetsGivesTheDefault) {
   EXPECT_EQ(p->friction, 1);
   EXPECT_EQ(s.GetSpeed(Vector3{1, 0, 1}), 1);
 }
+
+TEST(KartTerrainSurface, FlatSizesStillPickACell) {
+  // A terrain with no width or length must not turn 0 / 0 into a cell index.
+  struct Case {
+    Vector3 size;
+    Vector3 point;
+  } cases[] = {
+      {{0, 1, 10}, {0, 0, 5}},  // zero width, point on the edge
+      {{10, 1, 0}, {5, 0, 0}},  // zero length, point on the edge
+      {{0, 1, 0}, {0, 0, 0}},   // neither
+  };
+  for (const Case& c : cases) {
+    KartTestWorld w;
+    auto& t = w.world.CreateObject("terrain");
+    auto& terrain = t.AddComponent<engine::Terrain>();
+    terrain.size = c.size;
+    terrain.SetHeights(2, {0, 0, 0, 0});
+    terrain.SetAlphamaps(3, 1, std::vector<float>(9, 1.0f));
+    auto& s = t.AddComponent<TerrainSurface>();
+    auto layer = std::make_shared<GroundSurfacePreset>();
+    layer->speed = 0.5f;
+    s.groundSurfaces = {layer};
+    w.Flush();
+    EXPECT_EQ(s.GetDominantGroundSurfaceAtPoint(c.point), layer) << c.size.x << " x " << c.size.z;
+    EXPECT_FLOAT_EQ(s.GetSpeed(c.point), 0.5f);
+  }
+}
