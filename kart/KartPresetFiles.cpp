@@ -6,8 +6,9 @@
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string_view>
+
+#include "engine/assets/AssetFile.h"
 
 namespace Skidpan {
 
@@ -224,23 +225,13 @@ std::string ToJson(const P& p) {
   return text + "\n}\n";
 }
 
-bool ReadFile(const std::filesystem::path& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  text = ss.str();
-  return true;
-}
-
 template <class P>
 bool LoadOne(const std::filesystem::path& dir, std::shared_ptr<P>& slot, int& found, std::string& error) {
   std::filesystem::path path = dir / (std::string(P::kFileStem) + ".json");
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return true;
-  std::string text;
-  if (!ReadFile(path, text)) {
-    error = path.string() + ": cannot be read; check its permissions";
+  if (!engine::AssetExists(path.string())) return true;
+  std::string text, readError;
+  if (!engine::ReadAssetFile(path.string(), text, readError)) {
+    error = path.string() + ": cannot be read (" + readError + ")";
     return false;
   }
   auto p = std::make_shared<P>();
@@ -306,11 +297,8 @@ void KartPresetSet::AssignTo(KartPresetControl& c) const {
 }
 
 bool LoadKartPresetDir(const std::filesystem::path& dir, KartPresetSet& out, std::string& error) {
-  std::error_code ec;
-  if (!std::filesystem::is_directory(dir, ec)) {
-    error = dir.string() + ": not a folder of kart presets (expected dimensions.json, speed.json, ...)";
-    return false;
-  }
+  // Packaged assets (Android) are not a folder on disk, so the files are looked
+  // for first and the folder is only checked to explain finding none.
   KartPresetSet set;
   int found = 0;
   bool ok = LoadOne(dir, set.dimensions, found, error) && LoadOne(dir, set.speed, found, error) &&
@@ -319,6 +307,11 @@ bool LoadKartPresetDir(const std::filesystem::path& dir, KartPresetSet& out, std
             LoadOne(dir, set.gravity, found, error) && LoadOne(dir, set.drift, found, error) &&
             LoadOne(dir, set.boost, found, error) && LoadOne(dir, set.walls, found, error);
   if (!ok) return false;
+  std::error_code ec;
+  if (found == 0 && !std::filesystem::is_directory(dir, ec)) {
+    error = dir.string() + ": not a folder of kart presets (expected dimensions.json, speed.json, ...)";
+    return false;
+  }
   if (found == 0) {
     error = dir.string() +
             ": holds none of the preset files (dimensions, speed, steer, suspension, wheels, jump, gravity, "

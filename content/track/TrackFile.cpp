@@ -1,9 +1,7 @@
 #include "content/track/TrackFile.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "content/track/JsonReader.h"
+#include "engine/assets/AssetFile.h"
 
 namespace content::track {
 
@@ -396,15 +394,13 @@ TrackFileResult ParseTrackFile(std::string_view text, std::string fileName) {
 }
 
 TrackFileResult LoadTrackFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string text, why;
+  if (!engine::ReadAssetFile(path.string(), text, why)) {
     TrackFileResult result;
-    result.errors.push_back({path.string(), "", "cannot be opened (missing or unreadable); check the path"});
+    result.errors.push_back({path.string(), "", "cannot be opened or read (" + why + "); check the path"});
     return result;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ParseTrackFile(ss.str(), path.string());
+  return ParseTrackFile(text, path.string());
 }
 
 }  // namespace content::track

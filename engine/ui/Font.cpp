@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
-
+#include "engine/assets/AssetFile.h"
 #include "engine/core/Log.h"
 
 #define STBTT_STATIC
@@ -53,12 +51,12 @@ std::vector<uint32_t> DecodeUtf8(std::string_view s) {
 }
 
 bool Font::Load(const std::string& path, std::string& error) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) {
-    error = "cannot open font file " + path;
+  std::string text, why;
+  if (!ReadAssetFile(path, text, why)) {
+    error = "font file: " + why;
     return false;
   }
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  std::vector<unsigned char> bytes(text.begin(), text.end());
   stbtt_fontinfo info;
   if (bytes.size() < 12 || !stbtt_InitFont(&info, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0))) {
     error = path + " is not a TrueType font";
@@ -176,7 +174,7 @@ Font* FontLibrary::Get(FontStyle style) {
   if (!tried_[i]) {
     tried_[i] = true;
     std::string error;
-    std::string path = dir_ + (i ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
+    std::string path = AssetPath(dir_, i ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
     if (!fonts_[i].Load(path, error)) {
       LogWarning("ui", error + "; " + (i ? "bold text falls back to the regular font" : "text is not drawn") +
                            ". The fonts belong in assets/fonts");
