@@ -191,7 +191,8 @@ float Kart::GetBoostValue() const {
     case KartBoostType::DriftAuto:
     default:
       if (boostCount >= maxBoosts) return 1;
-      return math::Repeat(boostTime, autoBoostInterval) / std::max(0.01f, autoBoostInterval);
+      // The interval is floored as in the level count, so a zero or negative one gives no NaN.
+      return math::Repeat(boostTime, std::max(0.0001f, autoBoostInterval)) / std::max(0.01f, autoBoostInterval);
   }
 }
 

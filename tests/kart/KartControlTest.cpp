@@ -154,6 +154,21 @@ TEST(KartQueries, BoostValueByScheme) {
   }
 }
 
+TEST(KartQueries, BoostValueStaysAGaugeForAnUnsetInterval) {
+  // A DriftAuto gauge with no usable charge interval still reads 0..1, never NaN.
+  for (float interval : {0.0f, -1.0f}) {
+    for (float boostTime : {0.0f, 0.7f, 2.5f}) {
+      Kart k;
+      k.autoBoostInterval = interval;
+      k.boostTime = boostTime;
+      float v = k.GetBoostValue();
+      EXPECT_TRUE(std::isfinite(v)) << interval << " " << boostTime;
+      EXPECT_GE(v, 0.0f) << interval << " " << boostTime;
+      EXPECT_LE(v, 1.0f) << interval << " " << boostTime;
+    }
+  }
+}
+
 TEST(KartQueries, BoostReadyByScheme) {
   Kart a;
   EXPECT_FALSE(a.IsBoostReady());
