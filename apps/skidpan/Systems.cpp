@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/app/SdlPlatform.h"
+#include "engine/assets/AssetFile.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/GlRenderer.h"
@@ -23,7 +24,7 @@ void AddEngineSystems(engine::App& app) {
   // the frame's view. Headless runs open no gamepads and play no sound.
   auto& input = app.AddSystem<engine::InputSystem>(/*openDevices=*/!app.Headless());
   app.AddSystem<engine::AudioSystem>(/*silent=*/app.Headless());
-  auto& ui = app.AddSystem<engine::ui::UiSystem>(o.assetsDir + "/fonts");
+  auto& ui = app.AddSystem<engine::ui::UiSystem>(engine::AssetPath(o.assetsDir, "fonts"));
   app.AddSystem<engine::ui::UiDrawSystem>(ui);  // hands the widgets to the renderer's overlay
   app.AddSystem<engine::SystemServices>(app.Headless() ? engine::SystemServices::OpenMode::LogOnly
                                                        : engine::SystemServices::OpenMode::Launch);
