@@ -5,23 +5,26 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Math.h"
 #include "engine/physics/Physics.h"
 
 namespace Skidpan {
 
+// Built for one wall test and dropped: the tag is a view of the caller's string,
+// so building props for every contact of every physics step allocates nothing.
 struct WallCollisionProps {
   engine::ContactPoint contact{};
   engine::Vector3 upDir{};
   float dotLimit = 0;
   engine::LayerMask mask = 0;
-  std::string tag;
+  std::string_view tag;
 
   WallCollisionProps() = default;
   WallCollisionProps(const engine::ContactPoint& cp, engine::Vector3 up, float dot, engine::LayerMask lm,
-                     std::string t)
-      : contact(cp), upDir(up), dotLimit(dot), mask(lm), tag(std::move(t)) {}
+                     std::string_view t)
+      : contact(cp), upDir(up), dotLimit(dot), mask(lm), tag(t) {}
 };
 
 class WallCollision {

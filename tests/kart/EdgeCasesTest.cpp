@@ -184,3 +184,28 @@ TEST(KartGroundDetection, SpinningPlatformTurnsTheKartWithIt) {
   EXPECT_NEAR(k.GroundAngVel().y, 45 * engine::kDeg2Rad, 0.02f);
   EXPECT_NEAR(Quaternion::Angle(start, k.rotator->Rotation()), 45, 4);
 }
+
+TEST(KartWallReaction, TagWallsWithLongTags) {
+  // A tag too long for a short-string buffer still finds its walls (the props only view it).
+  const std::string longTag = "TrackSideBarrierWallSection";
+  struct Case {
+    const char* objectTag;
+    bool wall;
+  } cases[] = {{"TrackSideBarrierWallSection", true}, {"TrackSideBarrierWallSectio", false}, {"", false}};
+  for (const Case& c : cases) {
+    KartTestWorld w;
+    auto& wall = w.AddBox({10, 0, 0}, {1, 1, 1});
+    wall.tag = c.objectTag;
+    TestKartOptions o;
+    o.position = {0, 50, 0};
+    Kart& k = w.AddKart(o);
+    k.wallCollisionProps = WallDetectProps(WallCollision::CollisionType::Tag, 0.5f, 1, longTag);
+    w.Flush();
+    k.upDir = {0, 1, 0};
+    k.drifting = true;
+    k.driftDir = 1;
+    RightWallContact contact(k, wall.GetComponent<engine::Collider>(), 10);
+    k.OnContactStay(contact.col);
+    EXPECT_EQ(k.drifting, !c.wall) << c.objectTag;
+  }
+}
