@@ -29,20 +29,30 @@ struct FreeDriveConfig {
   bool touchScreen = false;  // show the on-screen controls from the start
 };
 
-// Speed and distance in the top left corner.
+// Speed, lap and the drift charge in the top left corner: the meter fills while
+// a drift charges its next boost level, and the levels earned show beside it.
 class DriveHud : public engine::Component {
  public:
   engine::Ref<Skidpan::Kart> kart;
   engine::Ref<engine::ui::Label> speed;
+  engine::Ref<engine::ui::Slider> charge;
+  engine::Ref<engine::ui::Label> levels;
   std::shared_ptr<DriveLog> log;
   void OnFrame() override {
     Skidpan::Kart* k = kart.Get();
-    engine::ui::Label* l = speed.Get();
-    if (!k || !l) return;
-    char text[96];
-    int lap = log ? log->LapsCompleted() + 1 : 1;
-    std::snprintf(text, sizeof text, "%3.0f km/h   lap %d", double(k->velMag * 3.6f), lap);
-    l->SetText(text);
+    if (!k) return;
+    if (engine::ui::Label* l = speed.Get()) {
+      char text[96];
+      int lap = log ? log->LapsCompleted() + 1 : 1;
+      std::snprintf(text, sizeof text, "%3.0f km/h   lap %d", double(k->velMag * 3.6f), lap);
+      l->SetText(text);
+    }
+    if (engine::ui::Slider* c = charge.Get()) c->SetValue(k->drifting ? k->GetBoostValue() : 0.0f, false);
+    if (engine::ui::Label* l = levels.Get()) {
+      char text[32];
+      std::snprintf(text, sizeof text, k->boostCount > 0 ? "BOOST x%d" : "", k->boostCount);
+      l->SetText(text);
+    }
   }
 };
 
@@ -87,9 +97,18 @@ void BuildFreeDrive(engine::Scene& scene, const FreeDriveConfig& config, const s
     auto& label = engine::ui::MakeLabel(hudCanvas.GetTransform(), "Speed", {engine::ui::Anchor::TopLeft, {40, 30}, {700, 80}},
                                         "", 54, engine::Color::White(), engine::ui::HAlign::Left);
     label.shadow = true;
+    auto& charge = engine::ui::MakeSlider(hudCanvas.GetTransform(), "DriftCharge",
+                                          {engine::ui::Anchor::TopLeft, {40, 120}, {360, 26}}, 0, 1, 0,
+                                          engine::Color::Hex(0x101820, 0.5f), engine::Color::Hex(0xf5a524), false);
+    auto& levels = engine::ui::MakeLabel(hudCanvas.GetTransform(), "BoostLevels",
+                                         {engine::ui::Anchor::TopLeft, {420, 104}, {300, 60}}, "", 40,
+                                         engine::Color::Hex(0xffd23f), engine::ui::HAlign::Left);
+    levels.shadow = true;
     auto& hud = hudCanvas.Object().AddComponent<DriveHud>();
     hud.kart = &kart;
     hud.speed = &label;
+    hud.charge = &charge;
+    hud.levels = &levels;
     hud.log = log;
     if (!config.autopilot) BuildTouchLayout(scene, inputManager, config.touchScreen);
   }
