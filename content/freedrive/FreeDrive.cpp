@@ -39,6 +39,9 @@ class DriveHud : public engine::Component {
   engine::Ref<engine::ui::Label> levels;
   std::shared_ptr<DriveLog> log;
   void OnFrame() override {
+    // Escape leaves the drive (there is no menu to go back to yet).
+    if (auto* input = GetWorld().GetSystem<engine::InputSystem>(); input && input->GetKeyDown(engine::key::Escape))
+      GetWorld().RequestQuit();
     Skidpan::Kart* k = kart.Get();
     if (!k) return;
     if (engine::ui::Label* l = speed.Get()) {
