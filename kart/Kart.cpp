@@ -43,9 +43,13 @@ void Kart::OnCreate() {
 
 // ---------------------------------------------------------------- setters
 
-void Kart::SetAccel(float accel) { accelInput = active ? math::Clamp(accel, 0, 1) : 0; }
-void Kart::SetBrake(float brake) { brakeInput = active ? math::Clamp(brake, 0, 1) : 0; }
-void Kart::SetSteer(float steer) { steerInput = active ? math::Clamp(steer, -1, 1) : 0; }
+// A NaN control (a broken axis, a driver dividing by zero) reads as neutral;
+// clamping would pass it on into every force.
+static float ControlValue(float v, float lo, float hi) { return std::isnan(v) ? 0.0f : math::Clamp(v, lo, hi); }
+
+void Kart::SetAccel(float accel) { accelInput = active ? ControlValue(accel, 0, 1) : 0; }
+void Kart::SetBrake(float brake) { brakeInput = active ? ControlValue(brake, 0, 1) : 0; }
+void Kart::SetSteer(float steer) { steerInput = active ? ControlValue(steer, -1, 1) : 0; }
 
 void Kart::SetDrift(bool drift) {
   driftButtonDown = drift && active && !driftButton;

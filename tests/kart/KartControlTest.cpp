@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "kart/Kart.h"
 #include "tests/kart/KartTestWorld.h"
@@ -52,7 +53,14 @@ TEST(KartSetters, InactiveStoresNeutralValues) {
 TEST(KartSetters, ClampRanges) {
   struct Case {
     float in, steer, accel, brake;
-  } cases[] = {{3, 1, 1, 1}, {-0.5f, -0.5f, 0, 0}, {-7, -1, 0, 0}, {0.25f, 0.25f, 0.25f, 0.25f}};
+  } cases[] = {{3, 1, 1, 1},
+               {-0.5f, -0.5f, 0, 0},
+               {-7, -1, 0, 0},
+               {0.25f, 0.25f, 0.25f, 0.25f},
+               // A broken axis or driver that hands over NaN gets a neutral control.
+               {std::numeric_limits<float>::quiet_NaN(), 0, 0, 0},
+               {std::numeric_limits<float>::infinity(), 1, 1, 1},
+               {-std::numeric_limits<float>::infinity(), -1, 0, 0}};
   for (const Case& c : cases) {
     Kart k;
     k.SetSteer(c.in);
