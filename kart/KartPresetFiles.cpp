@@ -75,7 +75,10 @@ void Read(const json& j, engine::Vector3& out) {
   float v[3];
   for (int i = 0; i < 3; ++i) {
     if (!j[size_t(i)].is_number()) Fail("expected an array of three numbers [x, y, z]");
-    v[i] = float(j[size_t(i)].get<double>());
+    double d = j[size_t(i)].get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max()))
+      Fail(std::string("the ") + "xyz"[i] + " number is outside the range of a float");
+    v[i] = float(d);
   }
   out = {v[0], v[1], v[2]};
 }

@@ -177,6 +177,11 @@ TEST(KartPresetFiles, BrokenRecordsSayWhichFieldAndWhy) {
   KartDimensionsPreset dims;
   EXPECT_FALSE(ParseKartPreset(R"({"cornerCastSize": [1, 2]})", dims, error));
   EXPECT_NE(error.find("three numbers"), std::string::npos) << error;
+  EXPECT_FALSE(ParseKartPreset(R"({"cornerCastOffset": [0, 1e300, 0]})", dims, error));
+  EXPECT_NE(error.find("field \"cornerCastOffset\": the y number is outside the range of a float"),
+            std::string::npos)
+      << error;
+  EXPECT_EQ(dims.cornerCastOffset, engine::Vector3(0, 0, 0)) << "a failed parse leaves the record alone";
   KartWallsPreset walls;
   EXPECT_FALSE(ParseKartPreset(R"({"wallCollisionProps": {"wallDotLimit": "x"}})", walls, error));
   EXPECT_NE(error.find("field \"wallCollisionProps\".wallDotLimit: expected a number"), std::string::npos)
