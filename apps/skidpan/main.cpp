@@ -43,6 +43,17 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // A scene option only means something to its own scene.
+  for (auto& [name, value] : appOptions.extra) {
+    bool ours = false;
+    for (auto& o : entry->options) ours = ours || o.name == name;
+    if (!ours) {
+      std::fprintf(stderr, "skidpan: option --%s is not one the scene \"%s\" reads\n\n%s", name.c_str(),
+                   sceneName.c_str(), usage().c_str());
+      return 2;
+    }
+  }
+
   appOptions.assetsDir = SKIDPAN_ASSETS_DIR;
   engine::App app(appOptions);
   AddEngineSystems(app);
