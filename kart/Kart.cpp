@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 
@@ -240,6 +241,14 @@ engine::Routine Kart::SpinSequence(SpinAxis axis, int spinAmount) {
   float direction = math::Sign(0.5f - GetWorld().random.Value());
   float c = 0;
   float total = float(spinAmount) * 2.0f * engine::kPi;
+  // A rate that is not a positive number would never finish the turn and leave
+  // the kart spun out for good; such a spin ends at once, like zero turns.
+  if (!(spinRate > 0.0f) || !std::isfinite(spinRate)) {
+    if (total > 0.0f)
+      engine::LogWarning("kart", "spinRate " + std::to_string(spinRate) +
+                                     " is not a positive number; the spin-out ends at once (check the kart's tuning)");
+    total = 0.0f;
+  }
   while (std::fabs(c) < total) {
     float dt = GetTime().fixedDeltaTime;
     c += direction * spinRate * math::Clamp(total - std::fabs(c), 0.1f, 1.0f) * dt;

@@ -223,6 +223,18 @@ TEST(KartSpinOut, ZeroTurnsEndsAtOnce) {
   EXPECT_TRUE(k.BoostFailed());
 }
 
+TEST(KartSpinOut, ARateThatCannotTurnEndsAtOnce) {
+  for (float rate : {0.0f, -3.0f, std::nanf("")}) {
+    KartTestWorld w;
+    Kart& k = w.AddKart();
+    w.Flush();
+    k.spinRate = rate;
+    k.SpinOut(Kart::SpinAxis::Roll, 2);
+    w.Step();
+    EXPECT_FALSE(k.spinningOut) << "spinRate " << rate << " left the kart spun out";
+  }
+}
+
 TEST(KartSpinOut, PitchAngleGrowthAndHop) {
   KartTestWorld w;
   Kart& k = w.AddKart();
