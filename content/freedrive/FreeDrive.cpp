@@ -27,6 +27,8 @@ struct FreeDriveConfig {
   bool autopilot = false;
   bool visuals = true;
   bool touchScreen = false;  // show the on-screen controls from the start
+  std::shared_ptr<const Skidpan::InputRecording> replay;
+  std::shared_ptr<Skidpan::InputRecording> record;
 };
 
 // Speed, lap and the drift charge in the top left corner: the meter fills while
@@ -74,6 +76,8 @@ void BuildFreeDrive(engine::Scene& scene, const FreeDriveConfig& config, const s
   kartOptions.autopilot = config.autopilot;
   kartOptions.firstWaypoint = level.waypoints.empty() ? nullptr : level.waypoints.front();
   kartOptions.visuals = config.visuals;
+  kartOptions.replay = config.replay;
+  kartOptions.record = config.record;
   Skidpan::Kart& kart = BuildPlayerKart(scene, kartOptions);
 
   engine::SceneObject& cam = scene.CreateObject("Main Camera");
@@ -130,13 +134,29 @@ void AddFreeDriveScene(engine::SceneCatalog& catalog) {
   e.help = "drive the kart alone on a track (--level N, --autopilot)";
   e.options = {{"level", "N", "freedrive: the level to drive (assets/levels/levelNN.json; default 0)"},
                {"autopilot", "", "the player's kart is driven by a computer driver"},
-               {"touch", "", "show the on-screen touch controls from the start (else at the first touch)"}};
+               {"touch", "", "show the on-screen touch controls from the start (else at the first touch)"},
+               {"record", "FILE", "freedrive: write the kart's controls and the frame lengths to FILE"},
+               {"replay", "FILE", "freedrive: drive the kart from a recording (same seed, level and frames)"}};
   e.setup = [](engine::App& app, std::string& error) {
     const engine::AppOptions& o = app.Options();
     int level = 0;
     if (o.Has("level") && !ParseLevel(o.Get("level"), level)) {
       error = "--level wants a level number such as 0, not \"" + o.Get("level") + "\"";
       return false;
+    }
+    std::shared_ptr<Skidpan::InputRecording> replay;
+    if (o.Has("replay")) {
+      if (o.Has("record")) {
+        error = "--record and --replay cannot be used together";
+        return false;
+      }
+      replay = std::make_shared<Skidpan::InputRecording>();
+      if (!Skidpan::InputRecording::Load(o.Get("replay"), *replay, error)) return false;
+      if (o.Has("level") && level != replay->level) {
+        error = "the recording was made on level " + std::to_string(replay->level) + ", not " + std::to_string(level);
+        return false;
+      }
+      level = replay->level;
     }
     auto path = track::LevelPath(o.assetsDir, level);
     track::TrackResult built = track::LoadTrack(path);
@@ -152,6 +172,34 @@ void AddFreeDriveScene(engine::SceneCatalog& catalog) {
 
     auto log = std::make_shared<DriveLog>();
     engine::World& world = app.GetWorld();
+    if (replay) {
+      // The same seed and the same frame lengths; the run ends with the recording.
+      world.random.Seed(replay->seed);
+      config.replay = replay;
+      auto frame = std::make_shared<size_t>(0);
+      app.SetFrameLengths([replay, frame](float& seconds) {
+        if (*frame >= replay->frameSeconds.size()) return false;
+        seconds = replay->frameSeconds[(*frame)++];
+        return true;
+      });
+    }
+    if (o.Has("record")) {
+      auto record = std::make_shared<Skidpan::InputRecording>();
+      record->seed = o.seed;
+      record->level = level;
+      config.record = record;
+      app.SetFrameLengths([record](float& seconds) {
+        record->frameSeconds.push_back(seconds);
+        return true;
+      });
+      std::string recordPath = o.Get("record");
+      app.AddExitHook([record, recordPath](engine::App&) {
+        std::string why;
+        if (record->Save(recordPath, why)) return true;
+        std::fprintf(stderr, "freedrive: %s\n", why.c_str());
+        return false;
+      });
+    }
     world.AddScene("freedrive", [config, log](engine::Scene& scene) { BuildFreeDrive(scene, config, log); });
     world.LoadScene("freedrive");
     if (!o.report.empty()) {

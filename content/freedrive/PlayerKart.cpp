@@ -36,7 +36,9 @@ Skidpan::Kart& BuildPlayerKart(engine::Scene& scene, const PlayerKartOptions& o)
   engine::SceneObject& root = kart.Object();
   root.tag = "Player";
   if (o.visuals) DressKart(kart);
-  if (o.autopilot) {
+  if (o.replay) {
+    root.AddComponent<Skidpan::KartInputReplay>().recording = o.replay;
+  } else if (o.autopilot) {
     auto& follower = root.AddComponent<Skidpan::BasicWaypointFollower>();
     follower.targetPoint = o.firstWaypoint;
   } else {
@@ -44,6 +46,11 @@ Skidpan::Kart& BuildPlayerKart(engine::Scene& scene, const PlayerKartOptions& o)
     sw.standard = &root.AddComponent<Skidpan::KartInputPlayer>();
     sw.mobile = &root.AddComponent<Skidpan::KartInputMobile>();
     sw.mobile->SetEnabled(false);
+  }
+  if (o.record) {
+    auto& recorder = root.AddComponent<Skidpan::KartInputRecorder>();  // after the source: sees what it applied
+    recorder.kart = &kart;
+    recorder.recording = o.record;
   }
   return kart;
 }

@@ -55,6 +55,7 @@ int App::Run() {
       // result does not depend on the machine's speed.
       if (options_.frames >= 0 || options_.seconds >= 0) dt = kHeadlessFrameSeconds;
     }
+    if (frameLengths_ && !frameLengths_(dt)) break;
     world.Tick(dt);
     if (platform_) platform_->Present();
     ++frames;

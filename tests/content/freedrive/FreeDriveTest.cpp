@@ -107,3 +107,48 @@ TEST(FreeDrive, SameSeedSameDrive) {
   EXPECT_FALSE(reports[0].empty());
   EXPECT_EQ(reports[0], reports[1]) << "two drives with the same seed and inputs differ";
 }
+
+TEST(FreeDrive, ARecordedDriveReplaysExactly) {
+  fs::path dir = TempDir("replay");
+  std::string reports[2];
+  for (int i = 0; i < 2; ++i) {
+    engine::AppOptions o;
+    o.dataDir = dir.string();
+    o.report = (dir / ("drive" + std::to_string(i) + ".json")).string();
+    DriveRun r;
+    if (i == 0) {
+      o.seconds = 15;
+      o.seed = 11;
+      r = Drive(o, {{"autopilot", ""}, {"record", (dir / "controls.txt").c_str()}});
+    } else {
+      o.seed = 99;  // the recording's seed wins
+      r = Drive(o, {{"replay", (dir / "controls.txt").c_str()}});
+    }
+    ASSERT_TRUE(r.setupOk) << r.error;
+    EXPECT_EQ(r.exitCode, 0);
+    std::ifstream in(o.report);
+    reports[i].assign(std::istreambuf_iterator<char>(in), {});
+  }
+  EXPECT_FALSE(reports[0].empty());
+  EXPECT_EQ(reports[0], reports[1]) << "the replay drove differently from the recorded drive";
+}
+
+TEST(FreeDrive, ReplayOptionsAreChecked) {
+  fs::path dir = TempDir("replayopts");
+  std::ofstream(dir / "rec.txt") << "skidpan-input 1 seed 1 level 0\n";
+  struct Case {
+    std::initializer_list<std::pair<const char*, const char*>> extra;
+    const char* mentions;
+  };
+  std::string rec = (dir / "rec.txt").string();
+  for (const Case& c : {Case{{{"replay", rec.c_str()}, {"record", "x.txt"}}, "together"},
+                        Case{{{"replay", rec.c_str()}, {"level", "1"}}, "level 0, not 1"},
+                        Case{{{"replay", "/no/such.txt"}}, "/no/such.txt"}}) {
+    engine::AppOptions o;
+    o.dataDir = dir.string();
+    o.frames = 1;
+    DriveRun r = Drive(o, c.extra);
+    EXPECT_FALSE(r.setupOk);
+    EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
+  }
+}

@@ -1,0 +1,55 @@
+#pragma once
+// A recording of one kart's controls, apart from any simulation state: the
+// length of every frame and the control values the kart was given in each.
+// With the same seed, scene and frame lengths, replaying the controls plays
+// the same drive again, so a bad moment can be replayed and looked at.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "input/KartInput.h"
+
+namespace Skidpan {
+
+class Kart;
+
+struct ControlFrame {
+  float accel = 0, brake = 0, steer = 0;
+  bool drift = false, boost = false;
+};
+
+struct InputRecording {
+  uint64_t seed = 1;
+  int level = 0;
+  std::vector<float> frameSeconds;     // every frame of the run, from the first
+  std::vector<ControlFrame> controls;  // every frame the kart's source ran
+
+  bool Save(const std::string& path, std::string& error) const;
+  // Fails with the file, the line and what was wrong.
+  static bool Load(const std::string& path, InputRecording& out, std::string& error);
+};
+
+// Writes down the controls its kart was given this frame; put it after the
+// kart's input source so it sees what the source applied.
+class KartInputRecorder : public engine::Component {
+ public:
+  engine::Ref<Kart> kart;
+  std::shared_ptr<InputRecording> recording;
+  void OnFrame() override;
+};
+
+// Drives its kart from a recording, a frame at a time; neutral past the end.
+class KartInputReplay : public KartInput {
+ public:
+  std::shared_ptr<const InputRecording> recording;
+  void OnFrame() override;
+  size_t FramesPlayed() const { return next_; }
+
+ private:
+  size_t next_ = 0;
+};
+
+}  // namespace Skidpan
