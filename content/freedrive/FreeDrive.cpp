@@ -5,6 +5,7 @@
 
 #include "camera/KartCamera.h"
 #include "content/freedrive/DriveReport.h"
+#include "content/freedrive/Minimap.h"
 #include "content/freedrive/PlayerKart.h"
 #include "content/freedrive/TouchLayout.h"
 #include "content/track/Track.h"
@@ -117,6 +118,7 @@ void BuildFreeDrive(engine::Scene& scene, const FreeDriveConfig& config, const s
     hud.charge = &charge;
     hud.levels = &levels;
     hud.log = log;
+    BuildMinimap(scene, kart);
     if (!config.autopilot) BuildTouchLayout(scene, inputManager, config.touchScreen);
   }
 }

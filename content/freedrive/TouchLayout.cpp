@@ -76,7 +76,7 @@ void BuildTouchLayout(engine::Scene& scene, Skidpan::InputManager& input, bool s
       if (auto* m = im.Get()) press(*m, false);
     });
   }
-  auto& item = engine::ui::MakeTouchButton(root, "Item", {Anchor::TopRight, {-70, 170}, {150, 150}}, "ITEM",
+  auto& item = engine::ui::MakeTouchButton(root, "Item", {Anchor::BottomRight, {-150, -530}, {150, 150}}, "ITEM",
                                            Color::Hex(0xb15cf0, 0.7f));
   item.onPress.AddListener([im] {
     if (auto* m = im.Get()) m->PressItemMobile();
