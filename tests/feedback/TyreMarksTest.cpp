@@ -322,12 +322,14 @@ TEST(TyreMarks, FadingStopsColoursAtZeroAlpha) {
   tm.fadeRate = 3;  // 0.06 a frame: overshoots 0 on the way down
   tm.mesh = std::make_shared<engine::Mesh>(true);
   tm.colors = {Color(1, 1, 1, 0.1f), Color(1, 1, 1, 1)};
+  engine::MeshRef mesh = tm.mesh;  // outlives the mark's object
   world.Flush();
   engine::Ref<SceneObject> ref = &o;
   for (int i = 0; i < 30 && ref; ++i) {
     world.Tick(kDt);
-    for (const Color& c : tm.mesh->Colors()) EXPECT_GE(c.a, 0.0f);
+    for (const Color& c : mesh->Colors()) EXPECT_GE(c.a, 0.0f);
   }
+  EXPECT_EQ(mesh->Colors()[1].a, 0.0f);
   EXPECT_FALSE(ref);
 }
 
