@@ -90,16 +90,17 @@ Samples EngineLoop() {
     size_t at = c * kPeriod;
     AddRing(s, at, 180.0f, 0.0030f, 0.9f * amp, true);
     AddRing(s, at, 470.0f, 0.0018f, 0.45f * amp, true);
-    AddRing(s, at, 1130.0f, 0.0009f, 0.18f * amp, true);
+    AddRing(s, at, 1130.0f, 0.0009f, 0.25f * amp, true);
     AddNoiseBurst(s, at, 0.006f, 0.0012f, 2500.0f, 0.25f * amp, 100 + c, true);
   }
   // Body: the firing rate and its half, both whole cycles over the loop.
   s = synth::Mix(s, synth::Tone(Wave::Sine, float(kRate) / kPeriod, float(s.size()) / kRate, 0.22f));
   s = synth::Mix(s, synth::Tone(Wave::Sine, float(kRate) / (2 * kPeriod), float(s.size()) / kRate, 0.12f));
   s.resize(kPeriod * kCycles);
-  s = Filtered(std::move(s), 30.0f, 3200.0f, true);
-  synth::Drive(s, 1.6f);
-  synth::Normalize(s, 0.8f);
+  s = Filtered(std::move(s), 30.0f, 4000.0f, true);
+  synth::Drive(s, 1.3f);
+  s = Filtered(std::move(s), 25.0f, 0.0f, true);  // the drive's lopsided pulses leave an offset
+  synth::Normalize(s, 0.65f);
   return s;
 }
 
@@ -187,13 +188,14 @@ Samples Jump() {
 
 // Landing: a deep thud and a clunk of the suspension.
 Samples Land() {
-  Samples thud = synth::Sweep(Wave::Sine, 140.0f, 45.0f, 0.32f, 1.0f);
+  Samples thud = synth::Sweep(Wave::Sine, 180.0f, 55.0f, 0.32f, 0.9f);
   synth::Decay(thud, 0.06f);
   synth::FadeEdges(thud, 0.002f);
   Samples s = thud;
-  AddNoiseBurst(s, 0, 0.15f, 0.025f, 450.0f, 0.7f, 61, false);
-  AddRing(s, size_t(0.025f * kRate), 330.0f, 0.015f, 0.3f, false);
-  AddRing(s, size_t(0.03f * kRate), 760.0f, 0.008f, 0.12f, false);
+  // Mid-range thump and clunk, so small speakers hear the landing too.
+  AddNoiseBurst(s, 0, 0.15f, 0.025f, 900.0f, 1.1f, 61, false);
+  AddRing(s, size_t(0.025f * kRate), 330.0f, 0.018f, 0.45f, false);
+  AddRing(s, size_t(0.03f * kRate), 760.0f, 0.01f, 0.18f, false);
   Finish(s, 0.7f);
   return s;
 }
@@ -202,9 +204,9 @@ Samples Land() {
 // variants differ in colour so repeated hits do not sound copied.
 Samples Impact(uint64_t seed, float crunchHz, float thudHz, float ringScale) {
   Samples s = synth::Silence(0.5f);
-  AddNoiseBurst(s, 0, 0.2f, 0.022f, crunchHz, 1.0f, seed, false);
-  AddNoiseBurst(s, size_t(0.012f * kRate), 0.15f, 0.018f, crunchHz * 0.6f, 0.5f, seed + 1, false);
-  Samples thud = synth::Sweep(Wave::Sine, thudHz, thudHz * 0.45f, 0.25f, 0.9f);
+  AddNoiseBurst(s, 0, 0.2f, 0.022f, crunchHz, 1.6f, seed, false);
+  AddNoiseBurst(s, size_t(0.012f * kRate), 0.15f, 0.018f, crunchHz * 0.6f, 0.8f, seed + 1, false);
+  Samples thud = synth::Sweep(Wave::Sine, thudHz, thudHz * 0.45f, 0.25f, 0.7f);
   synth::Decay(thud, 0.045f);
   synth::FadeEdges(thud, 0.002f);
   synth::MixAt(s, thud, 0.0f);

@@ -40,7 +40,7 @@ void AttachKartSound(Skidpan::Kart& kart) {
   engine::SoundPlayer& engineSnd = AddPlayer(kart, "engineSound", clips.engine, true);
   engineSnd.playOnStart = true;
   engineSnd.pitch = 0.5f;
-  engineSnd.volume = 0.4f;
+  engineSnd.volume = 0.35f;
   engine::SoundPlayer& boostSnd = AddPlayer(kart, "boostSound", clips.boost, true);
   boostSnd.volume = 0;
   engine::SoundPlayer& tireSnd = AddPlayer(kart, "tireSound", clips.screech, true);
@@ -52,8 +52,8 @@ void AttachKartSound(Skidpan::Kart& kart) {
   audio.engineMinPitch = 0.5f;  // 55 Hz firing at rest
   audio.engineMaxPitch = 1.5f;  // 165 Hz flat out
   audio.enginePitchChangeRate = 8;
-  audio.engineMinVolume = 0.4f;  // under the one-shots, present at rest
-  audio.engineMaxVolume = 0.75f;
+  audio.engineMinVolume = 0.35f;  // under the one-shots, present at rest
+  audio.engineMaxVolume = 0.65f;
 
   audio.oneShotSource = oneShots;
   audio.jumpSnd = clips.jump;
