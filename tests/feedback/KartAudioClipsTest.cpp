@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
 #include "content/kart_feedback/KartAudioClips.h"
 #include "engine/audio/Synth.h"
@@ -78,8 +77,6 @@ TEST(KartAudioClips, LoopsJoinWithoutASeam) {
     ASSERT_TRUE(n.clip) << n.name;
     Samples s = Read(n.clip);
     ASSERT_GT(n.clip->Length(), 0.5f) << n.name;
-    std::cout << n.name << ": peak " << Peak(s) << " rms " << Rms(s) << " high " << HighShare(s, 5000.0f)
-              << " wrap " << std::fabs(s.front() - s.back()) << " step " << RmsStep(s) << "\n";
     ExpectLevels(n, s);
     // The jump from the last sample back to the first is an ordinary step.
     EXPECT_LT(std::fabs(s.front() - s.back()), 4.0f * RmsStep(s) + 1e-3f) << n.name;
@@ -90,8 +87,6 @@ TEST(KartAudioClips, OneShotsAreShortAndStartAndEndInSilence) {
   for (const Named& n : OneShots()) {
     ASSERT_TRUE(n.clip) << n.name;
     Samples s = Read(n.clip);
-    std::cout << n.name << ": len " << n.clip->Length() << " peak " << Peak(s) << " rms " << Rms(s) << " high "
-              << HighShare(s, 5000.0f) << "\n";
     EXPECT_GE(n.clip->Length(), 0.1f) << n.name;
     EXPECT_LE(n.clip->Length(), 1.0f) << n.name;
     ExpectLevels(n, s);

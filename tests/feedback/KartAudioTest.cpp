@@ -320,3 +320,20 @@ TEST_F(KartAudioRig, ASecondAttachAddsNothing) {
   kart->jumpEvent.Invoke();
   EXPECT_EQ(w.starts.size(), 1u);
 }
+
+TEST(KartAudioRigSurface, RollingOverDirtPlaysTheGravelLoop) {
+  kart_audio_test::AudioKartWorld w;
+  auto dirt = std::make_shared<Skidpan::GroundSurfacePreset>();
+  dirt->alwaysSlide = true;
+  dirt->tireSnd = "dirt";
+  w.k.AddPlane().AddComponent<Skidpan::GroundSurface>().props = dirt;
+  Skidpan::Kart& kart = content::BuildDefaultKart(w.k.Scene(), {0, 0.6f, 0}, engine::Quaternion{});
+  AttachKartSound(kart);
+  w.k.Flush();
+  w.k.SimulateWith(2.0f, [&](int) { kart_test::Hold(kart, 1); });
+  const auto& clips = content::GetKartAudioClips();
+  auto* audio = kart.GetComponent<KartAudio>();
+  EXPECT_TRUE(audio->tireSnd.snd->IsPlaying());
+  EXPECT_EQ(audio->tireSnd.snd->clip, clips.gravel);
+  EXPECT_TRUE(w.StartsOf(clips.screech).empty());
+}
