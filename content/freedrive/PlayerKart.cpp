@@ -1,5 +1,8 @@
 #include "content/freedrive/PlayerKart.h"
 
+#include "content/kart_feedback/KartEffectsRig.h"
+#include "content/kart_feedback/KartSoundRig.h"
+#include "content/kart_feedback/TyreMarksRig.h"
 #include "content/kart_rig/DefaultKart.h"
 #include "drivers/BasicWaypointFollower.h"
 #include "engine/core/SceneObject.h"
@@ -36,6 +39,12 @@ Skidpan::Kart& BuildPlayerKart(engine::Scene& scene, const PlayerKartOptions& o)
   engine::SceneObject& root = kart.Object();
   root.tag = "Player";
   if (o.visuals) DressKart(kart);
+  // Sound, particles and tyre marks go on in headless runs too: emitters take
+  // their seeds from the world's random numbers, and a replay made in a window
+  // must draw the same numbers as one made without.
+  AttachKartSound(kart);
+  AttachKartEffects(kart);
+  AttachTyreMarks(kart);
   if (o.replay) {
     root.AddComponent<Skidpan::KartInputReplay>().recording = o.replay;
   } else if (o.autopilot) {
