@@ -27,7 +27,9 @@ const Vector3 kPipeTop{0.44f, -0.07f, -0.98f};
 const Vector3 kRearCentre{0.0f, -0.44f, -1.42f};
 const Vector3 kRearTyre{-0.66f, -0.64f, -1.12f};
 
-// A looping emitter that waits for KartEffects to switch it on.
+// A looping emitter that waits for KartEffects to switch it on. The kart's own
+// trails (exhaust, flames, sparks) simulate in the emitter's space: at racing
+// speed, world-space births would string out metres apart behind the kart.
 EmitterSettings Looping(float rate) {
   EmitterSettings s;
   s.duration = 1.0f;
@@ -79,6 +81,7 @@ EmitterSettings KartExhaustSettings() {
   s.radius = 0.03f;
   s.maxParticles = 24;
   s.lit = true;
+  s.space = engine::SimulationSpace::Local;
   return s;
 }
 
@@ -110,6 +113,7 @@ EmitterSettings KartReadySparkSettings() {
   s.maxParticles = 16;
   s.blend = ParticleBlend::Additive;
   s.lit = false;
+  s.space = engine::SimulationSpace::Local;
   return s;
 }
 
@@ -130,17 +134,18 @@ EmitterSettings KartBoostFlameSettings() {
   s.maxParticles = 32;
   s.blend = ParticleBlend::Additive;
   s.lit = false;
+  s.space = engine::SimulationSpace::Local;
   return s;
 }
 
 EmitterSettings KartBoostJetSettings() {
   // A wider blue-hearted jet from the rear bumper, the part a chase camera sees.
   EmitterSettings s = Looping(90);
-  s.lifetimeMin = 0.16f, s.lifetimeMax = 0.26f;
+  s.lifetimeMin = 0.2f, s.lifetimeMax = 0.3f;
   s.speedMin = 5.0f, s.speedMax = 7.0f;
-  s.sizeMin = 0.28f, s.sizeMax = 0.38f;
+  s.sizeMin = 0.26f, s.sizeMax = 0.34f;
   s.sizeOverLifeStart = 1.0f, s.sizeOverLifeEnd = 0.3f;
-  s.startColorA = Color::Hex(0xffffff);
+  s.startColorA = Color::Hex(0xfff6c8);
   s.startColorB = Color::Hex(0xbfe8ff);
   s.colorOverLife = {{0.0f, Color(1, 1, 1, 1)},
                      {0.3f, Color::Hex(0xffd23a)},
@@ -151,6 +156,7 @@ EmitterSettings KartBoostJetSettings() {
   s.maxParticles = 48;
   s.blend = ParticleBlend::Additive;
   s.lit = false;
+  s.space = engine::SimulationSpace::Local;
   return s;
 }
 
@@ -171,11 +177,12 @@ EmitterSettings KartBoostStartSettings() {
   s.maxParticles = 30;
   s.blend = ParticleBlend::Additive;
   s.lit = false;
+  s.space = engine::SimulationSpace::Local;
   return s;
 }
 
 EmitterSettings KartBoostStartPuffSettings() {
-  // A ring of white puffs that the kart leaves behind.
+  // A ring of white puffs popping round the rear bumper.
   EmitterSettings s = Burst(10);
   s.lifetimeMin = 0.45f, s.lifetimeMax = 0.7f;
   s.speedMin = 2.0f, s.speedMax = 3.5f;
@@ -190,6 +197,7 @@ EmitterSettings KartBoostStartPuffSettings() {
   s.radius = 0.25f;
   s.maxParticles = 12;
   s.lit = true;
+  s.space = engine::SimulationSpace::Local;
   return s;
 }
 
@@ -199,20 +207,21 @@ EmitterSettings KartDriftBoostSettings(int level) {
   static const Color kCore[3] = {Color::Hex(0xd8f2ff), Color::Hex(0xfff0b8), Color::Hex(0xffd8ff)};
   static const Color kEdge[3] = {Color::Hex(0x2f9bff), Color::Hex(0xff8c1a), Color::Hex(0xc04dff)};
   const int i = level <= 1 ? 0 : (level == 2 ? 1 : 2);
-  EmitterSettings s = Looping(36.0f + 14.0f * float(i));
-  s.lifetimeMin = 0.2f, s.lifetimeMax = 0.34f;
-  s.speedMin = 3.0f + float(i), s.speedMax = 4.5f + float(i);
-  s.sizeMin = 0.08f + 0.02f * float(i), s.sizeMax = 0.13f + 0.02f * float(i);
+  EmitterSettings s = Looping(60.0f + 20.0f * float(i));
+  s.lifetimeMin = 0.22f, s.lifetimeMax = 0.38f;
+  s.speedMin = 3.5f + float(i), s.speedMax = 5.5f + float(i);
+  s.sizeMin = 0.1f + 0.02f * float(i), s.sizeMax = 0.17f + 0.02f * float(i);
   s.sizeOverLifeEnd = 0.35f;
   s.startColorA = kCore[i];
   s.startColorB = kEdge[i];
   s.colorOverLife = {{0.0f, Color(1, 1, 1, 1)}, {0.5f, kEdge[i]}, {1.0f, kEdge[i].WithAlpha(0)}};
   s.gravity = {0, -7, 0};
-  s.coneAngle = 22;
+  s.coneAngle = 26;
   s.radius = 0.06f;
-  s.maxParticles = 32;
+  s.maxParticles = 48;
   s.blend = ParticleBlend::Additive;
   s.lit = false;
+  s.space = engine::SimulationSpace::Local;
   return s;
 }
 
