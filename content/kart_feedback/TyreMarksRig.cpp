@@ -48,8 +48,8 @@ void AttachTyreMarks(Skidpan::Kart& kart) {
     if (obj.GetComponent<Skidpan::TireMarkMaker>()) continue;  // already has one
     auto& maker = obj.AddComponent<Skidpan::TireMarkMaker>();
     maker.markHeight = 0.03f;  // just clear of the ground, no flicker
-    maker.markLength = 60;     // about 1.5 s of slide per mark
-    maker.markGap = 0.05f;     // about 1 m between edges at drift speed: smooth curves
+    maker.markLength = 80;     // about 2 s of slide per mark: few fade gaps along a long drift
+    maker.markGap = 0.04f;     // about 1 m between edges at drift speed: smooth curves
     maker.lifeTime = 8;
     maker.fadeRate = 0.5f;
     maker.markOffset = 0;
