@@ -9,24 +9,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/PaddedShape.h"
 
 namespace engine {
 
-namespace {
-// Bullet drops a compound body's part whose bounds only touch the other shape's
-// bounds, which is how a flat floor's bounds meet a resting part. Padded bounds
-// keep the part in play; the contacts themselves are unchanged.
-class PaddedMeshShape : public btBvhTriangleMeshShape {
- public:
-  using btBvhTriangleMeshShape::btBvhTriangleMeshShape;
-  void getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const override {
-    btBvhTriangleMeshShape::getAabb(t, aabbMin, aabbMax);
-    aabbMin -= btVector3(kBoundsPad, kBoundsPad, kBoundsPad);
-    aabbMax += btVector3(kBoundsPad, kBoundsPad, kBoundsPad);
-  }
-  static constexpr float kBoundsPad = 0.05f;
-};
-}  // namespace
+using PaddedMeshShape = Padded<btBvhTriangleMeshShape>;
 
 MeshCollider::MeshCollider() = default;
 

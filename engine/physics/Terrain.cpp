@@ -11,22 +11,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/PaddedShape.h"
 
 namespace engine {
 
-namespace {
-// Padded bounds, for the reason given with the mesh collider's shape.
-class PaddedHeightfield : public btHeightfieldTerrainShape {
- public:
-  using btHeightfieldTerrainShape::btHeightfieldTerrainShape;
-  void getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const override {
-    btHeightfieldTerrainShape::getAabb(t, aabbMin, aabbMax);
-    aabbMin -= btVector3(kBoundsPad, kBoundsPad, kBoundsPad);
-    aabbMax += btVector3(kBoundsPad, kBoundsPad, kBoundsPad);
-  }
-  static constexpr float kBoundsPad = 0.05f;
-};
-}  // namespace
+using PaddedHeightfield = Padded<btHeightfieldTerrainShape>;
 
 // ---------------------------------------------------------------- Terrain
 
