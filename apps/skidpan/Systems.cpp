@@ -3,24 +3,21 @@
 #include <memory>
 
 #include "engine/app/SdlPlatform.h"
+#include "engine/app/Services.h"
+#include "engine/audio/Audio.h"
+#include "engine/input/Input.h"
 #include "engine/assets/AssetFile.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Renderer.h"
-// --- device input, sound, widgets and services (begin) ---
-#include "engine/app/Services.h"
-#include "engine/audio/Audio.h"
-#include "engine/input/Input.h"
 #include "engine/ui/UiOverlay.h"
 #include "engine/ui/UiSystem.h"
-// --- device input, sound, widgets and services (end) ---
 
 void AddEngineSystems(engine::App& app) {
   const engine::AppOptions& o = app.Options();
 
-  // --- device input, sound, widgets and services (begin) ---
-  // Input first: its BeginFrame turns the events pumped before the frame into
+    // Input first: its BeginFrame turns the events pumped before the frame into
   // the frame's view. Headless runs open no gamepads and play no sound.
   auto& input = app.AddSystem<engine::InputSystem>(/*openDevices=*/!app.Headless());
   app.AddSystem<engine::AudioSystem>(/*silent=*/app.Headless());
@@ -28,12 +25,11 @@ void AddEngineSystems(engine::App& app) {
   app.AddSystem<engine::ui::UiDrawSystem>(ui);  // hands the widgets to the renderer's overlay
   app.AddSystem<engine::SystemServices>(app.Headless() ? engine::SystemServices::OpenMode::LogOnly
                                                        : engine::SystemServices::OpenMode::Launch);
-  // --- device input, sound, widgets and services (end) ---
-
+  
   // Physics: the world step and contact steps of every fixed step.
   app.AddSystem<engine::PhysicsWorld>();
 
-  // --- drawing and the window ---
+  // Drawing and the window.
   if (app.Headless()) {
     app.AddSystem<engine::NullRenderer>();
     return;
@@ -57,8 +53,7 @@ void AddEngineSystems(engine::App& app) {
     app.Exit(1);
   }
   platform->AttachRenderer(&renderer);
-  // --- device input: the window's events go to the input system (begin) ---
+  // The window's events go to the input system.
   platform->AddEventListener([&input](const SDL_Event& e) { input.HandleEvent(e); });
-  // --- device input (end) ---
   app.SetPlatform(std::move(platform));
 }
