@@ -4,10 +4,10 @@
 
 #include "engine/app/SdlPlatform.h"
 #include "engine/app/Services.h"
-#include "engine/audio/Audio.h"
-#include "engine/input/Input.h"
 #include "engine/assets/AssetFile.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Renderer.h"
