@@ -1,5 +1,6 @@
 #include "content/freedrive/FreeDrive.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -41,10 +42,20 @@ class DriveHud : public engine::Component {
   engine::Ref<engine::ui::Slider> charge;
   engine::Ref<engine::ui::Label> levels;
   std::shared_ptr<DriveLog> log;
+
+  // The phone's home button or another app taking over pauses the drive.
+  void OnAppPause(bool paused) override {
+    if (paused) SetPaused(true);
+  }
+  engine::Ref<engine::ui::Label> pausedLabel;
+
   void OnFrame() override {
-    // Escape leaves the drive (there is no menu to go back to yet).
-    if (auto* input = GetWorld().GetSystem<engine::InputSystem>(); input && input->GetKeyDown(engine::key::Escape))
-      GetWorld().RequestQuit();
+    if (auto* input = GetWorld().GetSystem<engine::InputSystem>()) {
+      // Escape leaves the drive (there is no menu to go back to yet); P or the
+      // gamepad's Start button pauses and goes on.
+      if (input->GetKeyDown(engine::key::Escape)) GetWorld().RequestQuit();
+      if (input->GetKeyDown('p') || input->GamepadButtonDown(engine::GamepadButton::Start)) SetPaused(!paused_);
+    }
     Skidpan::Kart* k = kart.Get();
     if (!k) return;
     if (engine::ui::Label* l = speed.Get()) {
@@ -60,6 +71,14 @@ class DriveHud : public engine::Component {
       l->SetText(text);
     }
   }
+
+ private:
+  void SetPaused(bool p) {
+    paused_ = p;
+    GetWorld().time.timeScale = p ? 0.0f : 1.0f;
+    if (engine::ui::Label* l = pausedLabel.Get()) l->Object().SetActive(p);
+  }
+  bool paused_ = false;
 };
 
 void BuildFreeDrive(engine::Scene& scene, const FreeDriveConfig& config, const std::shared_ptr<DriveLog>& log) {
@@ -117,6 +136,11 @@ void BuildFreeDrive(engine::Scene& scene, const FreeDriveConfig& config, const s
     hud.speed = &label;
     hud.charge = &charge;
     hud.levels = &levels;
+    auto& paused = engine::ui::MakeLabel(hudCanvas.GetTransform(), "Paused", {engine::ui::Anchor::Center, {0, -80}, {1000, 120}},
+                                         "Paused: P to go on, Escape to leave", 60);
+    paused.shadow = true;
+    paused.Object().SetActive(false);
+    hud.pausedLabel = &paused;
     hud.log = log;
     BuildMinimap(scene, kart);
     if (!config.autopilot) BuildTouchLayout(scene, inputManager, config.touchScreen);
@@ -190,8 +214,11 @@ void AddFreeDriveScene(engine::SceneCatalog& catalog) {
       record->seed = o.seed;
       record->level = level;
       config.record = record;
-      app.SetFrameLengths([record](float& seconds) {
-        record->frameSeconds.push_back(seconds);
+      // Game time is what the drive depends on: a paused frame is recorded as
+      // a frame of no length, so the replay needs no pause of its own.
+      engine::World* w = &world;
+      app.SetFrameLengths([record, w](float& seconds) {
+        record->frameSeconds.push_back(seconds * std::max(0.0f, w->time.timeScale));
         return true;
       });
       std::string recordPath = o.Get("record");
