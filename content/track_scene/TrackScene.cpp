@@ -185,17 +185,28 @@ struct Builder {
     Draw(*out.terrain, ToMesh(t.mesh, corner), false);
   }
 
+  // A trigger box at a placement's pose.
+  SceneObject& PlacedTrigger(const char* name, SceneObject& parent, const Placement& p, engine::Vector3 size,
+                             engine::Vector3 center) {
+    TriggerBox t;
+    t.position = p.position;
+    t.rotation = p.rotation;
+    t.size = size;
+    t.center = center;
+    return Trigger(name, parent, t);
+  }
+  // A pad or patch on the road: 1.2 m tall from the surface up, so karts pass through it.
+  SceneObject& FloorTrigger(const char* name, SceneObject& parent, const Placement& p) {
+    return PlacedTrigger(name, parent, p, {p.size.x, 1.2f, p.size.z}, {0, 0.6f, 0});
+  }
+
   void Placements() {
     char name[32];
     SceneObject& boxes = Make("ItemBoxes", *out.root);
     for (size_t i = 0; i < data.itemBoxes.size(); ++i) {
       const Placement& p = data.itemBoxes[i];
       std::snprintf(name, sizeof name, "ItemBox%02zu", i);
-      SceneObject& o = Make(name, boxes);
-      o.GetTransform().SetPose(p.position, p.rotation);
-      auto& c = o.AddComponent<engine::BoxCollider>();
-      c.isTrigger = true;
-      c.size = p.size;
+      SceneObject& o = PlacedTrigger(name, boxes, p, p.size, {});
       Draw(o, props.ItemBox());
       out.itemBoxes.push_back(&o);
     }
@@ -203,12 +214,7 @@ struct Builder {
     for (size_t i = 0; i < data.boostPads.size(); ++i) {
       const Placement& p = data.boostPads[i];
       std::snprintf(name, sizeof name, "BoostPad%02zu", i);
-      SceneObject& o = Make(name, pads);
-      o.GetTransform().SetPose(p.position, p.rotation);
-      auto& c = o.AddComponent<engine::BoxCollider>();
-      c.isTrigger = true;
-      c.size = {p.size.x, 1.2f, p.size.z};
-      c.center = {0, 0.6f, 0};
+      SceneObject& o = FloorTrigger(name, pads, p);
       auto& pad = o.AddComponent<Skidpan::BoostPad>();
       pad.boostAmount = p.amount;
       pad.boostForce = p.force;
@@ -220,12 +226,7 @@ struct Builder {
     for (size_t i = 0; i < data.hazards.size(); ++i) {
       const Placement& p = data.hazards[i];
       std::snprintf(name, sizeof name, "Hazard%02zu", i);
-      SceneObject& o = Make(name, hazards);
-      o.GetTransform().SetPose(p.position, p.rotation);
-      auto& c = o.AddComponent<engine::BoxCollider>();
-      c.isTrigger = true;
-      c.size = {p.size.x, 1.2f, p.size.z};
-      c.center = {0, 0.6f, 0};
+      SceneObject& o = FloorTrigger(name, hazards, p);
       o.AddComponent<Skidpan::Hazard>().spinCount = p.spinCount;
       Draw(o, props.Oil(p.size.x * 0.5f), false);
       out.hazards.push_back(&o);
