@@ -121,7 +121,7 @@ void BuildRoad(const TrackFile& track, const CentreLine& line, const SideFlags& 
                CollisionMesh& col, MeshData& vergeMesh, CollisionMesh& vergeCol) {
   const auto& samples = line.Samples();
   const size_t n = samples.size();
-  const RoadSpec& rs = track.road;
+  const RoadDef& rs = track.road;
   const float verge = rs.vergeWidth;
 
   // Road surface: edge line, lanes, edge line. Columns: 0 = left edge ... last = right edge.
@@ -159,7 +159,7 @@ void BuildRoad(const TrackFile& track, const CentreLine& line, const SideFlags& 
 
   // Verges: from the kerb's outer edge (or the road edge) down to the ground.
   // Where a kerb starts or ends, a triangle fills the corner between road edge and verge.
-  const SurfaceSpec* vergeSurface = track.FindSurface("verge");
+  const SurfaceDef* vergeSurface = track.FindSurface("verge");
   Color vergeColour = vergeSurface ? vergeSurface->color : Color{0.55f, 0.5f, 0.38f, 1};
   for (int sideSign : {-1, 1}) {
     const std::vector<bool>& kerb = sideSign < 0 ? flags.kerbLeft : flags.kerbRight;
@@ -216,7 +216,7 @@ std::vector<SideStrip> BuildKerbs(const TrackFile& track, const CentreLine& line
         if (sideSign < 0) r.rows.push_back({out, in});
         else r.rows.push_back({in, out});
       }
-      const RoadSpec& rs = track.road;
+      const RoadDef& rs = track.road;
       EmitRibbon(r, run.closed,
                  [&](size_t i, size_t) { return i % 2 == 0 ? rs.kerbColor : rs.kerbColorAlt; }, strip.mesh,
                  strip.collider);
@@ -263,7 +263,7 @@ std::vector<WallStrip> BuildWalls(const TrackFile& track, const CentreLine& line
         strip.facePoints.push_back(innerFoot);
         strip.faceNormals.push_back(flatRight * static_cast<float>(-sideSign));
       }
-      const RoadSpec& rs = track.road;
+      const RoadDef& rs = track.road;
       EmitRibbon(r, run.closed,
                  [&](size_t i, size_t) { return (i / 2) % 2 == 0 ? rs.wallColor : rs.wallColorAlt; }, strip.mesh,
                  strip.collider);

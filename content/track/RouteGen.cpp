@@ -66,7 +66,7 @@ std::vector<TriggerBox> BuildCheckpoints(const TrackFile& track, const CentreLin
 TriggerBox BuildFinish(const TrackFile& track, const CentreLine& line) { return Box(track, line.At(0), 2); }
 
 StartGrid BuildStartGrid(const TrackFile& track, const CentreLine& line) {
-  const StartSpec& st = track.start;
+  const StartDef& st = track.start;
   StartGrid g;
   for (int k = 0; k < 4; ++k) {
     RoadSample s = line.At(-(st.firstRow + st.slotGap * static_cast<float>(k)));
@@ -100,14 +100,14 @@ void BuildPlacements(const TrackFile& track, const CentreLine& line, const SideF
       p.position += Vector3{0, 1.2f, 0};  // floats above the road
       out.itemBoxes.push_back(p);
     }
-  for (const BoostPadSpec& b : track.boostPads) {
+  for (const BoostPadDef& b : track.boostPads) {
     Placement p = onRoad(b.at, b.offset, "boostPad", {b.width, 0.4f, b.length});
     p.amount = b.amount;
     p.force = b.force;
     p.continuous = b.continuous;
     out.boostPads.push_back(p);
   }
-  for (const HazardSpec& h : track.hazards) {
+  for (const HazardDef& h : track.hazards) {
     Placement p = onRoad(h.at, h.offset, h.kind.c_str(), {2 * h.radius, 0.6f, 2 * h.radius});
     p.spinCount = h.spinCount;
     out.hazards.push_back(p);
@@ -121,7 +121,7 @@ void BuildPlacements(const TrackFile& track, const CentreLine& line, const SideF
     p.y = std::abs(offset) <= roadHalf ? s.Across(offset).y : terrain.HeightAt(p.x, p.z);
     return p;
   };
-  auto prop = [&](const PropSpec& spec) {
+  auto prop = [&](const PropDef& spec) {
     RoadSample s = line.At(line.DistanceOf(spec.at));
     Placement p;
     p.kind = spec.kind;
@@ -132,8 +132,8 @@ void BuildPlacements(const TrackFile& track, const CentreLine& line, const SideF
     p.offset = spec.offset;
     return p;
   };
-  for (const PropSpec& o : track.obstacles) out.obstacles.push_back(prop(o));
-  for (const PropSpec& d : track.decorations) out.decorations.push_back(prop(d));
+  for (const PropDef& o : track.obstacles) out.obstacles.push_back(prop(o));
+  for (const PropDef& d : track.decorations) out.decorations.push_back(prop(d));
 
   // Scatter: random spots beside the road that stay clear of every part of it.
   engine::Random rng(track.seed * 7919u + 13u);
@@ -151,7 +151,7 @@ void BuildPlacements(const TrackFile& track, const CentreLine& line, const SideF
   };
   Vector3 lo = terrain.origin + Vector3{4, 0, 4};
   Vector3 hi = terrain.origin + terrain.Size() - Vector3{4, 0, 4};
-  for (const ScatterSpec& sc : track.scatter) {
+  for (const ScatterDef& sc : track.scatter) {
     int placed = 0;
     for (int attempt = 0; attempt < sc.count * 20 && placed < sc.count; ++attempt) {
       float d = rng.Range(0.0f, line.Length());

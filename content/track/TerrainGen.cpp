@@ -43,7 +43,7 @@ float ValueNoise(uint32_t seed, float x, float z) {
 }
 
 TerrainData BuildTerrain(const TrackFile& track, const CentreLine& line, const SideFlags& flags) {
-  const TerrainSpec& ts = track.terrain;
+  const TerrainDef& ts = track.terrain;
   const auto& samples = line.Samples();
   const size_t n = samples.size();
 
@@ -162,7 +162,7 @@ TerrainData BuildTerrain(const TrackFile& track, const CentreLine& line, const S
   // Flat-shaded mesh, coloured by the weights with a little per-face variation.
   std::vector<Color> layerColour(layerCount);
   for (size_t k = 0; k < layerCount; ++k) {
-    const SurfaceSpec* s = track.FindSurface(t.layers[k]);
+    const SurfaceDef* s = track.FindSurface(t.layers[k]);
     layerColour[k] = s ? s->color : Color{0.4f, 0.6f, 0.3f, 1};
   }
   auto vertex = [&](int ix, int iz) {

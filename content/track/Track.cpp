@@ -113,8 +113,8 @@ void CheckShape(const TrackFile& t, const CentreLine& line, std::vector<TrackErr
 }
 }  // namespace
 
-const SurfaceSpec* TrackData::FindSurface(std::string_view n) const {
-  for (const SurfaceSpec& s : surfaces)
+const SurfaceDef* TrackData::FindSurface(std::string_view n) const {
+  for (const SurfaceDef& s : surfaces)
     if (s.name == n) return &s;
   return nullptr;
 }

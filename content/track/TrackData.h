@@ -127,8 +127,8 @@ struct TrackData {
   std::vector<Placement> obstacles;
   std::vector<Placement> decorations;
 
-  std::vector<SurfaceSpec> surfaces;
-  const SurfaceSpec* FindSurface(std::string_view n) const;
+  std::vector<SurfaceDef> surfaces;
+  const SurfaceDef* FindSurface(std::string_view n) const;
 
   float Length() const { return line ? line->Length() : 0; }
 };

@@ -7,7 +7,7 @@ namespace content::track {
 
 using Json = nlohmann::json;
 
-std::vector<SurfaceSpec> DefaultSurfaces() {
+std::vector<SurfaceDef> DefaultSurfaces() {
   return {
       {"road", 1.0f, 1.0f, false, {0.30f, 0.31f, 0.34f, 1}},
       {"kerb", 0.95f, 1.0f, false, {0.85f, 0.12f, 0.10f, 1}},
@@ -30,8 +30,8 @@ const std::vector<std::string>& HazardKinds() {
   return kinds;
 }
 
-const SurfaceSpec* TrackFile::FindSurface(std::string_view n) const {
-  for (const SurfaceSpec& s : surfaces)
+const SurfaceDef* TrackFile::FindSurface(std::string_view n) const {
+  for (const SurfaceDef& s : surfaces)
     if (s.name == n) return &s;
   return nullptr;
 }
@@ -47,7 +47,7 @@ void CheckKind(JsonReader& r, const std::string& path, const std::string& kind, 
   r.Fail(JsonReader::Join(path, "kind"), "is \"" + kind + "\", not a known kind (" + list + ")");
 }
 
-void ReadRoad(JsonReader& r, const Json& j, RoadSpec& road) {
+void ReadRoad(JsonReader& r, const Json& j, RoadDef& road) {
   const std::string p = "road";
   if (!r.IsObject(j, p)) return;
   r.CheckKeys(j, p, {"width", "sampleSpacing", "kerbWidth", "vergeWidth", "color", "colorAlt", "lineColor",
@@ -144,7 +144,7 @@ void ReadJumps(JsonReader& r, const Json& root, size_t n, std::vector<Jump>& out
   }
 }
 
-void ReadSurfaces(JsonReader& r, const Json& root, std::vector<SurfaceSpec>& out) {
+void ReadSurfaces(JsonReader& r, const Json& root, std::vector<SurfaceDef>& out) {
   out = DefaultSurfaces();
   auto it = root.find("surfaces");
   if (it == root.end()) return;
@@ -152,11 +152,11 @@ void ReadSurfaces(JsonReader& r, const Json& root, std::vector<SurfaceSpec>& out
   for (auto s = it->begin(); s != it->end(); ++s) {
     const std::string p = JsonReader::Join("surfaces", s.key());
     if (!r.IsObject(*s, p)) continue;
-    SurfaceSpec* spec = nullptr;
-    for (SurfaceSpec& e : out)
+    SurfaceDef* spec = nullptr;
+    for (SurfaceDef& e : out)
       if (e.name == s.key()) spec = &e;
     if (!spec) {
-      SurfaceSpec added;
+      SurfaceDef added;
       added.name = s.key();
       out.push_back(added);
       spec = &out.back();
@@ -175,7 +175,7 @@ void ReadTerrain(JsonReader& r, const Json& root, TrackFile& t) {
   const Json& j = *it;
   const std::string p = "terrain";
   if (!r.IsObject(j, p)) return;
-  TerrainSpec& s = t.terrain;
+  TerrainDef& s = t.terrain;
   r.CheckKeys(j, p, {"margin", "cellSize", "shoulder", "blend", "baseHeight", "hillHeight", "hillSize",
                      "rimHeight", "layers"});
   r.Number(j, p, "margin", s.margin, 10, 500);
@@ -213,7 +213,7 @@ void ReadStart(JsonReader& r, const Json& root, TrackFile& t) {
   }
   const Json& j = *it;
   if (!r.IsObject(j, "start")) return;
-  StartSpec& s = t.start;
+  StartDef& s = t.start;
   r.CheckKeys(j, "start", {"at", "firstRow", "slotGap", "columnSpacing", "playerSlot"});
   r.Position(j, "start", "at", s.at, t.points.size());
   r.Number(j, "start", "firstRow", s.firstRow, 2, 50);
@@ -264,7 +264,7 @@ void ReadPlacements(JsonReader& r, const Json& root, TrackFile& t) {
       const std::string p = JsonReader::Index("boostPads", i);
       const Json& j = (*arr)[i];
       if (!r.IsObject(j, p)) continue;
-      BoostPadSpec b;
+      BoostPadDef b;
       r.CheckKeys(j, p, {"at", "offset", "length", "width", "amount", "force", "continuous"});
       r.Position(j, p, "at", b.at, n);
       r.Number(j, p, "offset", b.offset, -20, 20);
@@ -281,7 +281,7 @@ void ReadPlacements(JsonReader& r, const Json& root, TrackFile& t) {
       const std::string p = JsonReader::Index("hazards", i);
       const Json& j = (*arr)[i];
       if (!r.IsObject(j, p)) continue;
-      HazardSpec h;
+      HazardDef h;
       r.CheckKeys(j, p, {"at", "offset", "kind", "radius", "spinCount"});
       r.Position(j, p, "at", h.at, n);
       r.Number(j, p, "offset", h.offset, -20, 20);
@@ -292,14 +292,14 @@ void ReadPlacements(JsonReader& r, const Json& root, TrackFile& t) {
       t.hazards.push_back(h);
     }
   }
-  auto props = [&](const char* key, std::vector<PropSpec>& out, float maxOffset) {
+  auto props = [&](const char* key, std::vector<PropDef>& out, float maxOffset) {
     const Json* arr = r.Array(root, "", key);
     if (!arr) return;
     for (size_t i = 0; i < arr->size(); ++i) {
       const std::string p = JsonReader::Index(key, i);
       const Json& j = (*arr)[i];
       if (!r.IsObject(j, p)) continue;
-      PropSpec s;
+      PropDef s;
       r.CheckKeys(j, p, {"at", "offset", "kind", "size"});
       r.Position(j, p, "at", s.at, n);
       r.Number(j, p, "offset", s.offset, -maxOffset, maxOffset);
@@ -316,7 +316,7 @@ void ReadPlacements(JsonReader& r, const Json& root, TrackFile& t) {
       const std::string p = JsonReader::Index("scatter", i);
       const Json& j = (*arr)[i];
       if (!r.IsObject(j, p)) continue;
-      ScatterSpec s;
+      ScatterDef s;
       r.CheckKeys(j, p, {"kind", "count", "minOffset", "maxOffset", "minSize", "maxSize"});
       r.String(j, p, "kind", s.kind, true);
       r.Integer(j, p, "count", s.count, 0, 5000, true);

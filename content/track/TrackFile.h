@@ -42,7 +42,7 @@ struct Jump {
   float dropLength = 3;    // metres from the lip back down to the road
 };
 
-struct SurfaceSpec {
+struct SurfaceDef {
   std::string name;
   float friction = 1;     // grip factor
   float speed = 1;        // top-speed factor
@@ -50,7 +50,7 @@ struct SurfaceSpec {
   Color color;            // main vertex colour
 };
 
-struct RoadSpec {
+struct RoadDef {
   float width = 14;           // default road width, metres
   float sampleSpacing = 2;    // metres between cross sections
   float kerbWidth = 1.2f;     // metres
@@ -65,7 +65,7 @@ struct RoadSpec {
   Color jumpColor{1.0f, 0.78f, 0.1f, 1};  // stripes on a kicker
 };
 
-struct TerrainSpec {
+struct TerrainDef {
   float margin = 80;        // metres of ground beyond the track's bounds
   float cellSize = 3;       // metres between height samples
   float shoulder = 3;       // metres beside the verge kept at road level
@@ -77,7 +77,7 @@ struct TerrainSpec {
   std::vector<std::string> layers{"grass", "dirt", "sand"};  // painted layers, by surface name
 };
 
-struct StartSpec {
+struct StartDef {
   float at = 0;             // track position of the start/finish line
   float firstRow = 8;       // metres from the line back to the first slot
   float slotGap = 6;        // metres between consecutive (staggered) slots
@@ -85,7 +85,7 @@ struct StartSpec {
   int playerSlot = 3;       // 0 = pole ... 3 = last
 };
 
-struct RouteSpec {
+struct RouteDef {
   float waypointSpacing = 14;    // metres
   float waypointRadius = 0;      // metres; 0 = half the local road width
   float checkpointSpacing = 75;  // metres
@@ -96,7 +96,7 @@ struct ItemBoxRow {
   std::vector<float> offsets{-4, 0, 4};
 };
 
-struct BoostPadSpec {
+struct BoostPadDef {
   float at = 0, offset = 0;
   float length = 6, width = 3;  // metres
   float amount = 1;             // boost reserve added
@@ -104,20 +104,20 @@ struct BoostPadSpec {
   bool continuous = false;
 };
 
-struct HazardSpec {
+struct HazardDef {
   float at = 0, offset = 0;
   std::string kind = "oil";
   float radius = 1.5f;
   int spinCount = 1;
 };
 
-struct PropSpec {  // obstacles and decorations
+struct PropDef {  // obstacles and decorations
   float at = 0, offset = 0;
   std::string kind;
   float size = 1;  // scale, metres
 };
 
-struct ScatterSpec {
+struct ScatterDef {
   std::string kind;
   int count = 0;
   float minOffset = 14;  // metres from the road centre (at least clear of walls and verges)
@@ -129,23 +129,23 @@ struct TrackFile {
   std::string file;  // where it was read from, for messages
   std::string name;
   uint32_t seed = 1;
-  RoadSpec road;
+  RoadDef road;
   std::vector<ControlPoint> points;
   std::vector<Span> kerbs;
   std::vector<Span> walls;
   std::vector<Jump> jumps;
-  std::vector<SurfaceSpec> surfaces;  // road, kerb, verge, wall, grass, dirt, sand, plus any the file adds
-  TerrainSpec terrain;
-  StartSpec start;
-  RouteSpec route;
+  std::vector<SurfaceDef> surfaces;  // road, kerb, verge, wall, grass, dirt, sand, plus any the file adds
+  TerrainDef terrain;
+  StartDef start;
+  RouteDef route;
   std::vector<ItemBoxRow> itemBoxes;
-  std::vector<BoostPadSpec> boostPads;
-  std::vector<HazardSpec> hazards;
-  std::vector<PropSpec> obstacles;
-  std::vector<PropSpec> decorations;
-  std::vector<ScatterSpec> scatter;
+  std::vector<BoostPadDef> boostPads;
+  std::vector<HazardDef> hazards;
+  std::vector<PropDef> obstacles;
+  std::vector<PropDef> decorations;
+  std::vector<ScatterDef> scatter;
 
-  const SurfaceSpec* FindSurface(std::string_view name) const;
+  const SurfaceDef* FindSurface(std::string_view name) const;
 };
 
 struct TrackFileResult {
@@ -165,6 +165,6 @@ const std::vector<std::string>& PropKinds();
 const std::vector<std::string>& HazardKinds();
 
 // The surfaces every track has, with their default grip, speed and colour.
-std::vector<SurfaceSpec> DefaultSurfaces();
+std::vector<SurfaceDef> DefaultSurfaces();
 
 }  // namespace content::track

@@ -69,7 +69,7 @@ struct Builder {
   }
 
   void Presets() {
-    for (const SurfaceSpec& s : data.surfaces) {
+    for (const SurfaceDef& s : data.surfaces) {
       auto p = std::make_shared<Skidpan::GroundSurfacePreset>();
       p->friction = s.friction;
       p->speed = s.speed;

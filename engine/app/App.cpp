@@ -5,8 +5,8 @@
 
 namespace engine {
 
-std::vector<OptionSpec> SceneCatalog::AllOptions() const {
-  std::vector<OptionSpec> all;
+std::vector<OptionDef> SceneCatalog::AllOptions() const {
+  std::vector<OptionDef> all;
   for (auto& e : entries_)
     for (auto& o : e.options) {
       bool seen = false;

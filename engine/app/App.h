@@ -40,7 +40,7 @@ class AppPlatform {
 struct SceneEntry {
   std::string name;
   std::string help;
-  std::vector<OptionSpec> options;
+  std::vector<OptionDef> options;
   // Registers its world scenes and loads the first; false with `error` set
   // when its options are wrong (the app then exits with code 2).
   std::function<bool(App&, std::string& error)> setup;
@@ -56,7 +56,7 @@ class SceneCatalog {
   }
   const std::vector<SceneEntry>& Entries() const { return entries_; }
   // Every scene option, each name once.
-  std::vector<OptionSpec> AllOptions() const;
+  std::vector<OptionDef> AllOptions() const;
 
  private:
   std::vector<SceneEntry> entries_;

@@ -6,8 +6,8 @@
 namespace engine {
 namespace {
 
-const std::vector<OptionSpec>& CommonOptions() {
-  static const std::vector<OptionSpec> options = {
+const std::vector<OptionDef>& CommonOptions() {
+  static const std::vector<OptionDef> options = {
       {"help", "", "print this text and exit"},
       {"version", "", "print the version and exit"},
       {"headless", "", "no window and no sound; fixed frame length, runs as fast as it can"},
@@ -42,9 +42,9 @@ bool ParseDouble(const std::string& s, double& out) {
 
 }  // namespace
 
-ParseOutcome ParseCommandLine(int argc, const char* const* argv, const std::vector<OptionSpec>& extraOptions,
+ParseOutcome ParseCommandLine(int argc, const char* const* argv, const std::vector<OptionDef>& extraOptions,
                               AppOptions& out, std::string& error) {
-  auto find = [&](std::string_view name) -> const OptionSpec* {
+  auto find = [&](std::string_view name) -> const OptionDef* {
     for (auto& o : CommonOptions())
       if (o.name == name) return &o;
     for (auto& o : extraOptions)
@@ -65,7 +65,7 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, const std::vect
       name = name.substr(0, eq);
       inlineValue = true;
     }
-    const OptionSpec* spec = find(name);
+    const OptionDef* spec = find(name);
     if (!spec) {
       error = "unknown option \"--" + name + "\"";
       return ParseOutcome::Error;
@@ -110,10 +110,10 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, const std::vect
   return ParseOutcome::Run;
 }
 
-std::string UsageText(std::string_view program, const std::vector<OptionSpec>& extraOptions) {
+std::string UsageText(std::string_view program, const std::vector<OptionDef>& extraOptions) {
   std::ostringstream s;
   s << "usage: " << program << " [options]\n\noptions:\n";
-  auto line = [&](const OptionSpec& o) {
+  auto line = [&](const OptionDef& o) {
     std::string left = "  --" + o.name + (o.argument.empty() ? "" : " " + o.argument);
     s << left;
     for (size_t i = left.size(); i < 28; ++i) s << ' ';

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-struct OptionSpec {
+struct OptionDef {
   std::string name;      // without the leading "--"
   std::string argument;  // empty for a flag, else the argument's name for the usage ("FILE")
   std::string help;
@@ -41,10 +41,10 @@ struct AppOptions {
 enum class ParseOutcome { Run, Help, Version, Error };
 
 // Parses argv. On Error, `error` says which argument was wrong and why.
-ParseOutcome ParseCommandLine(int argc, const char* const* argv, const std::vector<OptionSpec>& extraOptions,
+ParseOutcome ParseCommandLine(int argc, const char* const* argv, const std::vector<OptionDef>& extraOptions,
                               AppOptions& out, std::string& error);
 
 // The usage text: common options, then the scene options.
-std::string UsageText(std::string_view program, const std::vector<OptionSpec>& extraOptions);
+std::string UsageText(std::string_view program, const std::vector<OptionDef>& extraOptions);
 
 }  // namespace engine

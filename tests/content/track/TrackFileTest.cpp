@@ -199,7 +199,7 @@ TEST(TrackFile, ColoursAndSurfacesAreRead) {
   EXPECT_FLOAT_EQ(r.track->road.color.r, 1.0f);
   EXPECT_NEAR(r.track->road.color.g, 128 / 255.0f, 1e-6);
   EXPECT_FLOAT_EQ(r.track->road.color.b, 0.0f);
-  const SurfaceSpec* ice = r.track->FindSurface("ice");
+  const SurfaceDef* ice = r.track->FindSurface("ice");
   ASSERT_NE(ice, nullptr);
   EXPECT_FLOAT_EQ(ice->friction, 0.2f);
   EXPECT_TRUE(ice->alwaysSlide);

@@ -7,7 +7,7 @@ using namespace engine;
 namespace {
 ParseOutcome Parse(std::vector<const char*> args, AppOptions& out, std::string& error) {
   args.insert(args.begin(), "skidpan");
-  std::vector<OptionSpec> extra = {{"ground", "NAME", "test ground"}, {"autopilot", "", "drive itself"}};
+  std::vector<OptionDef> extra = {{"ground", "NAME", "test ground"}, {"autopilot", "", "drive itself"}};
   return ParseCommandLine(int(args.size()), args.data(), extra, out, error);
 }
 }  // namespace
