@@ -23,7 +23,7 @@ struct World::Loading {
   std::shared_ptr<SceneLoad> status;
 };
 
-World::World(uint64_t seed) : random(seed) {
+World::World(uint64_t seed) : random(seed), presentationRandom(seed ^ 0x9E3779B97F4A7C15ull) {
   scene_ = std::make_unique<Scene>(*this, "Empty", -1);
   scene_->current_ = true;
 }

@@ -56,7 +56,11 @@ class World {
   World& operator=(const World&) = delete;
 
   Time time;
+  // The simulation's stream: drawn only in physics steps and game rules (spin-outs,
+  // item boxes, computer drivers), so a race plays the same with or without drawing.
   Random random;
+  // Presentation's stream: particles, tyre marks, sound variation. Never read by rules.
+  Random presentationRandom;
 
   // --- frames ---
   void Tick(float frameSeconds);
