@@ -3,14 +3,12 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/ActionMap.h"
 #include "input/InputManager.h"
-#include "items/ItemCaster.h"
 #include "kart/Kart.h"
 
 namespace Skidpan {
 
 void KartInput::OnCreate() {
   theKart = GetComponent<Kart>();
-  caster = GetComponent<ItemCaster>();
 }
 
 void KartInput::OnFrame() {
@@ -24,7 +22,7 @@ void KartInput::OnFrame() {
 }
 
 void KartInput::PressItem() {
-  if (ItemCaster* c = caster.Get()) c->Cast();
+  itemPressEvent.Invoke();
 }
 
 void KartInputPlayer::OnFrame() {

@@ -3,6 +3,7 @@
 // A source sets its targets, then the base frame step hands them to the kart's
 // setters (which clamp them and neutralise an inactive kart).
 #include "engine/core/Component.h"
+#include "engine/core/Events.h"
 #include "engine/core/Handle.h"
 
 namespace engine {
@@ -12,11 +13,10 @@ struct ActionContext;
 namespace Skidpan {
 
 class Kart;
-class ItemCaster;
 
 class KartInput : public engine::Component {
  public:
-  // Creation step: finds the kart and the item holder on this object.
+  // Creation step: finds the kart on this object.
   void OnCreate() override;
   // Frame step: applies the targets to the kart.
   void OnFrame() override;
@@ -28,11 +28,13 @@ class KartInput : public engine::Component {
   bool Boosting() const { return boosting; }
   Kart* GetKart() const { return theKart.Get(); }
 
+  // Raised at every item press; the kart's item holder listens (input knows no items).
+  engine::Event<> itemPressEvent;
+
  protected:
   void PressItem();
 
   engine::Ref<Kart> theKart;
-  engine::Ref<ItemCaster> caster;
   float targetAccel = 0;
   float targetBrake = 0;
   float targetSteer = 0;

@@ -5,7 +5,6 @@
 #include "engine/input/ActionMap.h"
 #include "input/InputManager.h"
 #include "input/KartInput.h"
-#include "items/ItemCaster.h"
 #include "kart/Kart.h"
 
 using namespace Skidpan;
@@ -16,12 +15,12 @@ struct KartRig {
   engine::World world;
   Kart* kart;
   Source* source;
-  ItemCaster* caster;
-  explicit KartRig(bool withCaster = true) {
+  int presses = 0;  // item presses heard on the source's event
+  explicit KartRig(bool listen = true) {
     auto& o = world.CreateObject("kart");
     kart = &o.AddComponent<Kart>();
-    caster = withCaster ? &o.AddComponent<ItemCaster>() : nullptr;
     source = &o.AddComponent<Source>();
+    if (listen) source->itemPressEvent.AddListener([this] { ++presses; });
     world.Flush();
   }
 };
@@ -40,9 +39,9 @@ TEST(KartInput, PlayerCopiesTheStandardChannelAndPressesItems) {
   EXPECT_FLOAT_EQ(rig.kart->BrakeInput(), 0.1f);
   EXPECT_FLOAT_EQ(rig.kart->SteerInput(), -1.0f);
   EXPECT_TRUE(rig.kart->DriftButton());
-  EXPECT_EQ(rig.caster->castRequests, 1);
+  EXPECT_EQ(rig.presses, 1);
   rig.world.Tick(0.02f);
-  EXPECT_EQ(rig.caster->castRequests, 2) << "a kart presses in every frame it sees the flag";
+  EXPECT_EQ(rig.presses, 2) << "a kart presses in every frame it sees the flag";
   InputManager::itemButtonDown = false;
 }
 
@@ -51,7 +50,7 @@ TEST(KartInput, InactiveKartGetsNeutralControls) {
   rig.kart->active = false;
   InputManager::MobileInput = {.accelInput = 1, .brakeInput = 1, .steerInput = 0.7f, .driftButton = true,
                                .boostButton = true, .itemButtonDown = true};
-  rig.world.Tick(0.02f);  // no item holder: the press is ignored
+  rig.world.Tick(0.02f);  // nobody listens: the press goes nowhere
   EXPECT_EQ(rig.kart->AccelInput(), 0.0f);
   EXPECT_EQ(rig.kart->BrakeInput(), 0.0f);
   EXPECT_EQ(rig.kart->SteerInput(), 0.0f);
@@ -73,16 +72,16 @@ TEST(KartInput, ActionCallbacksReadTheirContext) {
   s.OnItemPress(stickCtx);
   EXPECT_FLOAT_EQ(s.TargetSteer(), -0.6f);
   EXPECT_FALSE(s.Drifting());
-  EXPECT_EQ(rig.caster->castRequests, 0);
+  EXPECT_EQ(rig.presses, 0);
 
   engine::ActionContext held{.control = &key, .value = 1, .isButton = true, .pressed = true, .pressedThisFrame = false};
   s.OnBoost(held);
   s.OnItemPress(held);  // held but not pressed this frame
   EXPECT_TRUE(s.Boosting());
-  EXPECT_EQ(rig.caster->castRequests, 0);
+  EXPECT_EQ(rig.presses, 0);
   held.pressedThisFrame = true;
   s.OnItemPress(held);
-  EXPECT_EQ(rig.caster->castRequests, 1);
+  EXPECT_EQ(rig.presses, 1);
   s.OnBoost(engine::ActionContext{});  // no control at all
   EXPECT_FALSE(s.Boosting());
 }
