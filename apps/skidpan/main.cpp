@@ -6,6 +6,7 @@
 #include "Systems.h"
 #include "content/catalog/Catalog.h"
 #include "engine/app/App.h"
+#include "engine/app/OutputFile.h"
 #include "engine/core/Log.h"
 
 int main(int argc, char** argv) {
@@ -52,6 +53,22 @@ int main(int argc, char** argv) {
                    sceneName.c_str(), usage().c_str());
       return 2;
     }
+  }
+
+  // Files written at the end are checked now, not after a long run.
+  std::vector<std::pair<std::string, std::string>> outputs;  // option, path
+  if (!appOptions.report.empty()) outputs.emplace_back("report", appOptions.report);
+  if (!appOptions.screenshot.empty()) outputs.emplace_back("screenshot", appOptions.screenshot);
+  for (auto& o : entry->options)
+    if (o.writesFile && appOptions.Has(o.name)) outputs.emplace_back(o.name, appOptions.Get(o.name));
+  for (auto& [option, path] : outputs)
+    if (!engine::CheckOutputFile(path, error)) {
+      std::fprintf(stderr, "skidpan: --%s: %s\n", option.c_str(), error.c_str());
+      return 2;
+    }
+  if (!appOptions.screenshot.empty() && appOptions.headless) {
+    std::fprintf(stderr, "skidpan: --screenshot: a headless run draws nothing; run without --headless\n");
+    return 2;
   }
 
   appOptions.assetsDir = SKIDPAN_ASSETS_DIR;

@@ -28,26 +28,29 @@ void DriveRecorder::OnPhysicsStep() {
   if (delta > length * 0.5f) delta -= length;
   lastDistance_ = loc.distance;
   log->routeMetres += delta;
-  log->seconds += dt;
+  log->stepSeconds = std::round(double(dt) * 1e9) / 1e9;  // 0.02f reads as 0.02
+  ++log->steps;
   log->topSpeed = std::max(log->topSpeed, k->velMag);
   const bool onRoad = loc.OnRoad(1.5f);
-  if (!onRoad) log->offRoadSeconds += dt;
-  if (log->seconds > 3.0f && k->velMag < 1.0f) log->stuckSeconds += dt;
-  if (log->seconds + 1e-4f >= nextSample_) {
-    nextSample_ += 0.5f;
-    log->track.push_back({log->seconds, p, k->velMag, log->routeMetres, onRoad});
+  if (!onRoad) ++log->offRoadSteps;
+  if (log->Seconds() > 3.0 && k->velMag < 1.0f) ++log->stuckSteps;
+  if (log->steps >= nextSampleStep_) {
+    // A sample every half second of steps.
+    const long period = std::max(1L, std::lround(0.5 / log->stepSeconds));
+    nextSampleStep_ = (log->steps / period + 1) * period;
+    log->track.push_back({log->Seconds(), p, k->velMag, log->routeMetres, onRoad});
   }
 }
 
 bool DriveLog::WriteJson(const std::string& path, std::string& error) const {
   nlohmann::json j;
-  j["seconds"] = seconds;
+  j["seconds"] = Seconds();
   j["routeLength"] = routeLength;
   j["routeMetres"] = routeMetres;
   j["lapsCompleted"] = LapsCompleted();
   j["topSpeed"] = topSpeed;
-  j["stuckSeconds"] = stuckSeconds;
-  j["offRoadSeconds"] = offRoadSeconds;
+  j["stuckSeconds"] = StuckSeconds();
+  j["offRoadSeconds"] = OffRoadSeconds();
   auto& t = j["track"] = nlohmann::json::array();
   for (const DriveSample& s : track)
     t.push_back({{"time", s.time},

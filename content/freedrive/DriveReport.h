@@ -16,7 +16,7 @@ class Kart;
 namespace content {
 
 struct DriveSample {
-  float time;
+  double time;
   engine::Vector3 position;
   float speed;
   float routeMetres;
@@ -27,10 +27,16 @@ struct DriveLog {
   float routeLength = 0;
   float routeMetres = 0;  // along the route since the start, backwards counted off
   float topSpeed = 0;
-  float stuckSeconds = 0;    // slower than 1 m/s after the first 3 s
-  float offRoadSeconds = 0;  // more than 1.5 m past the road's edge
-  float seconds = 0;
+  // The clock counts physics steps, so hours of driving report their time exactly.
+  long steps = 0;
+  long stuckSteps = 0;    // slower than 1 m/s after the first 3 s
+  long offRoadSteps = 0;  // more than 1.5 m past the road's edge
+  double stepSeconds = 0.02;
   std::vector<DriveSample> track;
+
+  double Seconds() const { return double(steps) * stepSeconds; }
+  double StuckSeconds() const { return double(stuckSteps) * stepSeconds; }
+  double OffRoadSeconds() const { return double(offRoadSteps) * stepSeconds; }
 
   int LapsCompleted() const { return routeLength > 0 ? int(routeMetres / routeLength) : 0; }
   bool WriteJson(const std::string& path, std::string& error) const;
@@ -48,7 +54,7 @@ class DriveRecorder : public engine::Component {
  private:
   bool started_ = false;
   float lastDistance_ = 0;
-  float nextSample_ = 0;
+  long nextSampleStep_ = 0;
 };
 
 }  // namespace content

@@ -161,7 +161,7 @@ void AddFreeDriveScene(engine::SceneCatalog& catalog) {
   e.options = {{"level", "N", "freedrive: the level to drive (assets/levels/levelNN.json; default 0)"},
                {"autopilot", "", "the player's kart is driven by a computer driver"},
                {"touch", "", "show the on-screen touch controls from the start (else at the first touch)"},
-               {"record", "FILE", "freedrive: write the kart's controls and the frame lengths to FILE"},
+               {"record", "FILE", "freedrive: write the kart's controls and the frame lengths to FILE", true},
                {"replay", "FILE", "freedrive: drive the kart from a recording (same seed, level and frames)"}};
   e.setup = [](engine::App& app, std::string& error) {
     const engine::AppOptions& o = app.Options();

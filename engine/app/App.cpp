@@ -1,9 +1,35 @@
 #include "engine/app/App.h"
 
+#include <csignal>
+
 #include "engine/core/Log.h"
 #include "engine/storage/DataDir.h"
 
 namespace engine {
+
+namespace {
+// SIGTERM or SIGINT ends the run after the frame in progress, so exit hooks
+// still write reports and recordings. A second signal ends the process at once.
+volatile std::sig_atomic_t g_stopSignal = 0;
+extern "C" void OnStopSignal(int sig) { g_stopSignal = sig; }
+
+struct StopSignals {
+  struct sigaction oldTerm {}, oldInt {};
+  StopSignals() {
+    g_stopSignal = 0;
+    struct sigaction sa {};
+    sa.sa_handler = OnStopSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESETHAND;
+    sigaction(SIGTERM, &sa, &oldTerm);
+    sigaction(SIGINT, &sa, &oldInt);
+  }
+  ~StopSignals() {
+    sigaction(SIGTERM, &oldTerm, nullptr);
+    sigaction(SIGINT, &oldInt, nullptr);
+  }
+};
+}  // namespace
 
 std::vector<OptionDef> SceneCatalog::AllOptions() const {
   std::vector<OptionDef> all;
@@ -43,7 +69,8 @@ int App::Run() {
   double last = platform_ ? platform_->NowSeconds() : 0.0;
   long frames = 0;
   bool done = false;
-  while (!done) {
+  StopSignals signals;
+  while (!done && !g_stopSignal) {
     float dt = kHeadlessFrameSeconds;
     if (platform_) {
       if (!platform_->PumpEvents(world)) break;
@@ -67,6 +94,9 @@ int App::Run() {
       done = true;  // frozen game: stop anyway
     if (exitRequested_ || world.QuitRequested()) done = true;
   }
+  if (g_stopSignal)
+    LogInfo("app", std::string("stopped by ") + (g_stopSignal == SIGTERM ? "SIGTERM" : "SIGINT") +
+                       " after frame " + std::to_string(frames) + "; writing what the run has made");
   int code = exitCode_;
   for (auto& hook : exitHooks_)
     if (!hook(*this) && code == 0) code = 1;

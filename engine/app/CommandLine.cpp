@@ -1,6 +1,7 @@
 #include "engine/app/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 namespace engine {
@@ -23,6 +24,10 @@ const std::vector<OptionDef>& CommonOptions() {
   };
   return options;
 }
+
+// Limits of a run's length: about 46 hours of frames at 60 a second, 27 hours of game time.
+constexpr long kMaxFrames = 10'000'000;
+constexpr double kMaxSeconds = 100'000;
 
 template <class T>
 bool ParseNumber(std::string_view s, T& out) {
@@ -88,9 +93,13 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, const std::vect
     if (name == "version") return ParseOutcome::Version;
     if (name == "headless") out.headless = true;
     else if (name == "frames") {
-      if (!ParseNumber(value, out.frames) || out.frames < 0) return bad("a whole number of frames");
+      if (!ParseNumber(value, out.frames) || out.frames < 0 || out.frames > kMaxFrames)
+        return bad("a whole number of frames from 0 to 10000000");
     } else if (name == "seconds") {
-      if (!ParseDouble(value, out.seconds) || out.seconds < 0) return bad("a number of seconds");
+      // NaN, infinity or a huge value would make a run that never ends.
+      if (!ParseDouble(value, out.seconds) || !std::isfinite(out.seconds) || out.seconds < 0 ||
+          out.seconds > kMaxSeconds)
+        return bad("a number of seconds from 0 to 100000");
     } else if (name == "seed") {
       if (!ParseNumber(value, out.seed)) return bad("a whole number");
     } else if (name == "data-dir") out.dataDir = value;

@@ -13,6 +13,7 @@ struct OptionDef {
   std::string name;      // without the leading "--"
   std::string argument;  // empty for a flag, else the argument's name for the usage ("FILE")
   std::string help;
+  bool writesFile = false;  // the argument names a file the run writes (checked before the run)
 };
 
 struct AppOptions {

@@ -117,7 +117,7 @@ bool SystemServices::OpenUrl(std::string_view url) {
   Reap(false);
   std::string why;
   if (!IsOpenableUrl(url, why)) {
-    LogWarning("services", "refused to open \"" + std::string(url.substr(0, 200)) + "\": " + why);
+    LogWarning("services", "refused to open \"" + EscapeForLog(url) + "\": " + why);
     return false;
   }
   std::string error;

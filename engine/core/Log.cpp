@@ -38,4 +38,30 @@ void Log(LogLevel level, std::string_view area, std::string_view message) {
                int(message.size()), message.data());
 }
 
+std::string EscapeForLog(std::string_view text, size_t maxLength) {
+  std::string out;
+  const size_t n = text.size() < maxLength ? text.size() : maxLength;
+  out.reserve(n + 8);
+  for (size_t i = 0; i < n; ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    switch (c) {
+      case '\\': out += "\\\\"; continue;
+      case '"': out += "\\\""; continue;
+      case '\n': out += "\\n"; continue;
+      case '\r': out += "\\r"; continue;
+      case '\t': out += "\\t"; continue;
+      default: break;
+    }
+    if (c >= 0x20 && c < 0x7F) {
+      out += char(c);
+    } else {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      out += buf;
+    }
+  }
+  if (text.size() > n) out += "...";
+  return out;
+}
+
 }  // namespace engine

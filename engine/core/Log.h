@@ -25,4 +25,9 @@ inline void LogError(std::string_view area, std::string_view m) { Log(LogLevel::
 
 const char* LogLevelName(LogLevel level);
 
+// Outside text made safe for one log line: printable ASCII stays, a backslash
+// or quote is escaped, newlines, escape codes and other bytes become \n, \xNN;
+// text longer than maxLength is cut and ends in "...".
+std::string EscapeForLog(std::string_view text, size_t maxLength = 200);
+
 }  // namespace engine

@@ -1,6 +1,7 @@
 // The free drive scene as the command line starts it, run in-process headless.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -69,6 +70,10 @@ TEST(FreeDrive, AutopilotLapsLevel00OnTheRoad) {
   EXPECT_GT(report["topSpeed"].get<double>(), 20.0);
   // The kart's track every half second.
   EXPECT_NEAR(double(report["track"].size()), 240, 2);
+  // The clock counts steps: two minutes read as two minutes, not a float sum that drifts.
+  EXPECT_NEAR(report["seconds"].get<double>(), 120.0, 1e-9);
+  const double lastSample = report["track"].back()["time"].get<double>();
+  EXPECT_NEAR(lastSample * 2, std::round(lastSample * 2), 1e-9) << lastSample;
 }
 
 TEST(FreeDrive, BadLevelsFailWithWhatWasWrong) {

@@ -127,7 +127,7 @@ TEST(RenderDemoCommandLine, UnknownLookIsRefusedClearly) {
 TEST(RenderDemoCommandLine, HeadlessRunsAndRefusesAScreenshot) {
   std::string out;
   EXPECT_EQ(RunGame("--headless --scene render-demo --look night --frames 30", &out), 0) << out;
-  EXPECT_EQ(RunGame("--headless --scene render-demo --frames 2 --screenshot /tmp/never.png", &out), 1);
+  EXPECT_EQ(RunGame("--headless --scene render-demo --frames 2 --screenshot /tmp/never.png", &out), 2);
   EXPECT_NE(out.find("headless"), std::string::npos) << out;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "engine/app/App.h"
@@ -34,6 +35,23 @@ TEST(App, HeadlessRunStopsAtItsLimitsWithFixedFrames) {
   EXPECT_NEAR(app.GetWorld().time.time, 1.0, 1e-3);
   EXPECT_NEAR(tally->frames, 59, 1);  // 60 frames of 1/60 s, the first builds the scene
   EXPECT_EQ(app.GetWorld().Service<SettingsStore>(), &app.Settings());
+}
+
+TEST(App, ATerminatedRunStillRunsItsExitHooks) {
+  for (int sig : {SIGTERM, SIGINT}) {
+    AppOptions o;
+    o.headless = true;  // no limit: only the signal ends it
+    o.dataDir = TempDir("signal").string();
+    App app(o);
+    app.AddFrameHook([sig](App& a) {
+      if (a.GetWorld().time.frameCount == 10) std::raise(sig);
+    });
+    bool wrote = false;
+    app.AddExitHook([&](App&) { return wrote = true; });
+    EXPECT_EQ(app.Run(), 0) << sig;
+    EXPECT_TRUE(wrote) << sig;
+    EXPECT_LE(app.GetWorld().time.frameCount, 11) << sig;
+  }
 }
 
 TEST(App, ExitCodeAndScreenshotWithoutWindow) {

@@ -108,6 +108,30 @@ TEST(OpenUrl, TheDesktopOpenerPassesOneArgumentWithoutAShell) {
   fs::remove_all(dir);
 }
 
+TEST(OpenUrl, ARefusedAddressIsLoggedEscapedOnOneLine) {
+  struct Case {
+    std::string url;
+    std::string shows;  // how the hostile part reads in the log line
+  } cases[] = {
+      {"https://example.com/\n[info] app: forged line", "\\n[info] app: forged line"},
+      {"https://example.com/\x1b[2J\x1b]0;title\x07", "\\x1b[2J\\x1b]0;title\\x07"},
+      {"file:///\"quoted\"\\back", "\\\"quoted\\\"\\\\back"},
+      {"https://ex\xC3\xA4mple.com\r", "ex\\xc3\\xa4mple.com\\r"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines;
+    LogSink old = SetLogSink([&](LogLevel, std::string_view, std::string_view m) { lines.emplace_back(m); });
+    SystemServices services(SystemServices::OpenMode::LogOnly);
+    EXPECT_FALSE(services.OpenUrl(c.url));
+    SetLogSink(std::move(old));
+    ASSERT_EQ(lines.size(), 1u) << c.url;
+    EXPECT_NE(lines[0].find(c.shows), std::string::npos) << lines[0];
+    for (char ch : lines[0]) EXPECT_TRUE(ch >= 0x20 && ch < 0x7F) << "raw byte " << int(ch) << " in " << lines[0];
+  }
+  // A long address is cut, and says so.
+  EXPECT_EQ(EscapeForLog(std::string(300, 'a'), 10), "aaaaaaaaaa...");
+}
+
 TEST(Services, QuitAsksTheWorldToStopAndTheScreenSettingWaitsForVideo) {
   World world;
   SystemServices services(SystemServices::OpenMode::LogOnly);
