@@ -28,7 +28,9 @@ TEST(OutputFile, UnwritablePlacesAreFoundBeforeTheRun) {
   for (const Case& c : cases) {
     std::string error;
     EXPECT_EQ(engine::CheckOutputFile(c.path, error), c.ok) << c.path;
-    if (!c.ok) EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    if (!c.ok) {
+      EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    }
   }
   EXPECT_FALSE(fs::exists(dir / "new.json"));  // the check creates nothing
   if (::geteuid() != 0) {                       // permissions do not stop root
