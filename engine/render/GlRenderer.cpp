@@ -19,39 +19,83 @@ void FreeMainTargets(State& s) {
   glDeleteRenderbuffers(1, &s.mainColor);
   glDeleteRenderbuffers(1, &s.mainDepth);
   glDeleteFramebuffers(1, &s.resolveFbo);
-  glDeleteRenderbuffers(1, &s.resolveColor);
-  s.mainFbo = s.mainColor = s.mainDepth = s.resolveFbo = s.resolveColor = 0;
+  glDeleteTextures(1, &s.frameTex);
+  s.mainFbo = s.mainColor = s.mainDepth = s.resolveFbo = s.frameFbo = s.frameTex = 0;
+}
+
+GLuint MakeFrameTexture(int w, int h) {
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, w, h);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return t;
+}
+
+// The multisampled picture and its depth; false (nothing left made) when the
+// GPU does not offer `samples` samples at this size.
+bool MakeMultisampled(State& s, int w, int h, int samples) {
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  glGenRenderbuffers(1, &s.mainColor);
+  glBindRenderbuffer(GL_RENDERBUFFER, s.mainColor);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+  glGenRenderbuffers(1, &s.mainDepth);
+  glBindRenderbuffer(GL_RENDERBUFFER, s.mainDepth);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+  glGenFramebuffers(1, &s.mainFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, s.mainFbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s.mainColor);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, s.mainDepth);
+  bool ok = glGetError() == GL_NO_ERROR && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (ok) return true;
+  glDeleteFramebuffers(1, &s.mainFbo);
+  glDeleteRenderbuffers(1, &s.mainColor);
+  glDeleteRenderbuffers(1, &s.mainDepth);
+  s.mainFbo = s.mainColor = s.mainDepth = 0;
+  return false;
 }
 
 bool MakeMainTargets(State& s, int w, int h, int samples, std::string& error) {
   FreeMainTargets(s);
   s.width = w;
   s.height = h;
+  s.hasFrame = false;
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   s.samples = samples > 1 ? std::min(samples, int(maxSamples)) : 0;
-  glGenRenderbuffers(1, &s.mainColor);
-  glBindRenderbuffer(GL_RENDERBUFFER, s.mainColor);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, s.samples, GL_RGBA8, w, h);
-  glGenRenderbuffers(1, &s.mainDepth);
-  glBindRenderbuffer(GL_RENDERBUFFER, s.mainDepth);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, s.samples, GL_DEPTH_COMPONENT24, w, h);
-  glGenFramebuffers(1, &s.mainFbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, s.mainFbo);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s.mainColor);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, s.mainDepth);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+  if (s.samples > 1 && !MakeMultisampled(s, w, h, s.samples)) {
+    LogInfo("render", std::to_string(s.samples) + "x multisampling is not available here; drawing without it");
+    s.samples = 0;
+  }
+  if (s.samples <= 1) s.samples = 0;
+
+  // The finished frame: a single-sample texture that screenshots read and the
+  // window shows. Drawn into directly without multisampling, else resolved into.
+  s.frameTex = MakeFrameTexture(w, h);
+  glGenFramebuffers(1, &s.frameFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, s.frameFbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.frameTex, 0);
+  if (s.samples > 0) {
+    s.resolveFbo = s.frameFbo;
+  } else {
+    s.mainFbo = s.frameFbo;
+    glGenRenderbuffers(1, &s.mainDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, s.mainDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, s.mainDepth);
+  }
+  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
     error = "the GPU cannot make a " + std::to_string(w) + "x" + std::to_string(h) + " picture to draw into";
     return false;
   }
-  glGenRenderbuffers(1, &s.resolveColor);
-  glBindRenderbuffer(GL_RENDERBUFFER, s.resolveColor);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-  glGenFramebuffers(1, &s.resolveFbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, s.resolveFbo);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s.resolveColor);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  s.hasFrame = false;
   return true;
 }
 
@@ -88,7 +132,8 @@ GlRenderer::GlRenderer(GlRendererOptions options) : options_(options), state_(st
                   {&s.sky, "sky", kSkyVertex, kSkyFragment},
                   {&s.particle, "particles", kParticleVertex, kParticleFragment},
                   {&s.line, "debug lines", kLineVertex, kLineFragment},
-                  {&s.overlay, "overlay", kOverlayVertex, kOverlayFragment}};
+                  {&s.overlay, "overlay", kOverlayVertex, kOverlayFragment},
+                  {&s.present, "present", kPresentVertex, kPresentFragment}};
   for (auto& p : programs)
     if (!p.p->Build(p.name, p.vs, p.fs, initError_)) {
       initError_ = "cannot build the " + initError_;
@@ -248,6 +293,11 @@ void GlRenderer::DrawFrame(World& world) {
 
   glBindFramebuffer(GL_FRAMEBUFFER, s.mainFbo);
   DrawOverlay(s, overlay_, stats_);
+  if (s.samples > 0) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.mainFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.resolveFbo);
+    glBlitFramebuffer(0, 0, s.width, s.height, 0, 0, s.width, s.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   s.hasFrame = true;
 }
@@ -255,10 +305,69 @@ void GlRenderer::DrawFrame(World& world) {
 void GlRenderer::PresentToWindow() {
   State& s = *state_;
   if (!ok_ || !s.hasFrame) return;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, s.mainFbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, s.width, s.height, 0, 0, s.width, s.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  // Drawn rather than blitted: a blit onto the window is refused by drivers
+  // whose window format or sample count differs from the frame's.
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, s.width, s.height);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  s.present.Use();
+  s.present.Set("uFrame", 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, s.frameTex);
+  glBindVertexArray(s.emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glDepthMask(GL_TRUE);
+}
+
+namespace {
+
+// Reads the bound read framebuffer into `out`, rows top to bottom, opaque.
+void ReadPixels(int width, int height, Bitmap& out) {
+  out.width = width;
+  out.height = height;
+  out.rgba.assign(size_t(width) * size_t(height) * 4, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
+  // GL rows run bottom to top; pictures run top to bottom.
+  size_t row = size_t(width) * 4;
+  std::vector<uint8_t> tmp(row);
+  for (int y = 0; y < height / 2; ++y) {
+    uint8_t* a = &out.rgba[size_t(y) * row];
+    uint8_t* b = &out.rgba[size_t(height - 1 - y) * row];
+    std::memcpy(tmp.data(), a, row);
+    std::memcpy(a, b, row);
+    std::memcpy(b, tmp.data(), row);
+  }
+  for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;  // a screenshot is opaque
+}
+
+}  // namespace
+
+int GlRenderer::Multisampling() const { return state_->samples; }
+
+bool GlRenderer::ReadWindow(Bitmap& out, std::string& error) {
+  State& s = *state_;
+  if (!ok_) {
+    error = "the renderer could not start: " + initError_;
+    return false;
+  }
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  ReadPixels(s.width, s.height, out);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (GLenum err = glGetError(); err != GL_NO_ERROR) {
+    error = "the window's pixels cannot be read (GL error " + std::to_string(err) + ")";
+    return false;
+  }
+  return true;
 }
 
 bool GlRenderer::ReadFrame(Bitmap& out, std::string& error) {
@@ -271,27 +380,9 @@ bool GlRenderer::ReadFrame(Bitmap& out, std::string& error) {
     error = "no frame has been drawn yet";
     return false;
   }
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, s.mainFbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.resolveFbo);
-  glBlitFramebuffer(0, 0, s.width, s.height, 0, 0, s.width, s.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, s.resolveFbo);
-  out.width = s.width;
-  out.height = s.height;
-  out.rgba.assign(size_t(s.width) * size_t(s.height) * 4, 0);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, s.width, s.height, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, s.frameFbo);
+  ReadPixels(s.width, s.height, out);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  // GL rows run bottom to top; pictures run top to bottom.
-  size_t row = size_t(s.width) * 4;
-  std::vector<uint8_t> tmp(row);
-  for (int y = 0; y < s.height / 2; ++y) {
-    uint8_t* a = &out.rgba[size_t(y) * row];
-    uint8_t* b = &out.rgba[size_t(s.height - 1 - y) * row];
-    std::memcpy(tmp.data(), a, row);
-    std::memcpy(a, b, row);
-    std::memcpy(b, tmp.data(), row);
-  }
-  for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;  // a screenshot is opaque
   return true;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The OpenGL ES 3.0 renderer. Needs a current GL ES 3.0 context when made
 // (engine/app's SdlPlatform makes one) and draws each frame into an off-screen
-// picture (multisampled when asked) that is then copied to the window, so the
-// last frame can always be read back for a screenshot.
+// picture (multisampled when asked and offered), resolved into a single-sample
+// texture that is drawn onto the window, so the last frame can always be read
+// back for a screenshot.
 #include <memory>
 #include <string>
 
@@ -34,6 +35,12 @@ class GlRenderer final : public Renderer {
   void SetScreenSize(int width, int height) override;
   // Copies the last frame to the window's framebuffer (the platform calls it before swapping).
   void PresentToWindow();
+  // The window's own pixels as they are before the swap (what PresentToWindow
+  // put there), rows top to bottom; false with `error` set when unreadable.
+  bool ReadWindow(Bitmap& out, std::string& error);
+  // Samples per pixel of the frame actually drawn (0: none; less than asked
+  // where the GPU offers fewer).
+  int Multisampling() const;
 
  protected:
   void DrawFrame(World& world) override;

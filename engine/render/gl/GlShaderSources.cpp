@@ -264,4 +264,22 @@ void main() {
 }
 )";
 
+// Presenting: one triangle over the window copies the finished frame pixel for
+// pixel (the frame and the window have the same size).
+const char* const kPresentVertex = R"(#version 300 es
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const kPresentFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uFrame;
+out vec4 fragColor;
+void main() {
+  fragColor = vec4(texelFetch(uFrame, ivec2(gl_FragCoord.xy), 0).rgb, 1.0);
+}
+)";
+
 }  // namespace engine::gl

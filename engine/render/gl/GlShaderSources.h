@@ -26,5 +26,7 @@ extern const char* const kLineVertex;
 extern const char* const kLineFragment;
 extern const char* const kOverlayVertex;
 extern const char* const kOverlayFragment;
+extern const char* const kPresentVertex;
+extern const char* const kPresentFragment;
 
 }  // namespace engine::gl

@@ -43,7 +43,7 @@ struct View {
 
 struct State {
   Resources res;
-  Program mesh, depth, sky, particle, line, overlay;
+  Program mesh, depth, sky, particle, line, overlay, present;
 
   GLuint instanceVbo = 0;
   std::vector<float> instances;
@@ -53,8 +53,13 @@ struct State {
   Matrix4 lightViewProj;
   bool shadowReady = false;
 
+  // The frame is drawn into mainFbo. Multisampled, it is resolved into
+  // resolveFbo's texture after each frame; single-sample, mainFbo's colour is
+  // that texture itself. frameFbo/frameTex name the finished single-sample
+  // frame either way (read for screenshots, drawn onto the window).
   GLuint mainFbo = 0, mainColor = 0, mainDepth = 0;
-  GLuint resolveFbo = 0, resolveColor = 0;
+  GLuint resolveFbo = 0;
+  GLuint frameFbo = 0, frameTex = 0;
   int width = 0, height = 0, samples = 0;
   bool hasFrame = false;
 

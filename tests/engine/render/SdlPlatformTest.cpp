@@ -1,6 +1,8 @@
 // The SDL window platform: events, fullscreen keys, sizes and screenshots.
 #include <gtest/gtest.h>
 
+#include <GLES3/gl3.h>
+
 #include <filesystem>
 
 #include "engine/app/SdlPlatform.h"
@@ -100,6 +102,50 @@ TEST_F(RenderSdlPlatform, ScreenshotsSayWhyTheyFail) {
   EXPECT_EQ(Vector2(float(img.width), float(img.height)), renderer.ScreenSize());
   std::filesystem::remove(path);
   world.RemoveSystem(&renderer);
+}
+
+// What the player sees is the window, not the off-screen frame: presenting must
+// put the frame there (a multisampled frame cannot be copied onto the window
+// as it is on every driver) without a GL error.
+TEST_F(RenderSdlPlatform, TheWindowShowsTheFrameWithAndWithoutMultisampling) {
+  struct Quad : OverlayLayer {
+    void DrawOverlay(Overlay& o) override { o.FillRect({0, 0, o.Size().x / 2, o.Size().y}, Color(1, 0, 0)); }
+  } quad;
+  for (int samples : {0, 4}) {
+    SCOPED_TRACE("msaa " + std::to_string(samples));
+    GlRendererOptions ro;
+    ro.msaaSamples = samples;
+    GlRenderer renderer(ro);
+    ASSERT_TRUE(renderer.Ok()) << renderer.InitError();
+    EXPECT_LE(renderer.Multisampling(), samples);
+    window->AttachRenderer(&renderer);
+    Environment env;
+    env.fogColor = Color(0, 0, 1);
+    renderer.SetEnvironment(env);
+    renderer.AddOverlayLayer(&quad);
+    world.AddSystem(&renderer);
+    world.Tick(1.0f / 60);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    renderer.PresentToWindow();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    Bitmap shown, drawn;
+    std::string error;
+    ASSERT_TRUE(renderer.ReadWindow(shown, error)) << error;
+    ASSERT_TRUE(renderer.ReadFrame(drawn, error)) << error;
+    ASSERT_EQ(shown.width, drawn.width);
+    ASSERT_EQ(shown.height, drawn.height);
+    EXPECT_TRUE(shown.rgba == drawn.rgba) << "the window does not show the frame";
+    const uint8_t* left = shown.Pixel(shown.width / 4, shown.height / 2);
+    const uint8_t* right = shown.Pixel(shown.width * 3 / 4, shown.height / 2);
+    EXPECT_GT(left[0], 240);
+    EXPECT_LT(left[2], 15);
+    EXPECT_LT(right[0], 15);
+    EXPECT_GT(right[2], 240);
+    SDL_GL_SwapWindow(window->Window());
+    world.RemoveSystem(&renderer);
+    window->AttachRenderer(nullptr);
+  }
 }
 
 }  // namespace
