@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string_view>
@@ -82,7 +83,60 @@ bool Exists(const fs::path& p) {
   return fs::exists(fs::symlink_status(p, ec));
 }
 
+// Why an existing file (or a journal beside it) cannot be opened for writing,
+// or empty. Such a file is intact as far as anyone knows: it must never be
+// taken for a damaged one (a file left owned by root after a sudo run, a
+// folder where the journal should be).
+std::string OpenProblem(const fs::path& file) {
+  for (const char* side : {"", "-wal", "-shm"}) {
+    const fs::path p = WithSuffix(file, side);
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(p, ec);
+    if (!fs::exists(st)) continue;
+    if (fs::is_directory(st) || !fs::is_regular_file(fs::status(p, ec))) {
+      return p.string() + " is not a regular file (a folder?); move it out of the way";
+    }
+    const int fd = ::open(p.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+      const int err = errno;
+      std::string hint = (err == EACCES || err == EPERM)
+                             ? "; it may belong to another user (after running the game with sudo): give "
+                               "it back with chown, or fix its permissions"
+                             : "";
+      return "cannot open " + p.string() + " for writing (" + std::strerror(err) + ")" + hint;
+    }
+    ::close(fd);
+  }
+  return {};
+}
+
+// A path as an SQLite file: URI.
+std::string FileUri(const fs::path& file) {
+  std::string uri = "file:";
+  for (unsigned char c : file.string()) {
+    if (c == '%' || c == '?' || c == '#' || c < 0x20) {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", c);
+      uri += buf;
+    } else {
+      uri += char(c);
+    }
+  }
+  return uri;
+}
+
 }  // namespace
+
+sqlite3* OpenReadOnly(const fs::path& file) {
+  sqlite3* db = nullptr;
+  const std::string uri = FileUri(file) + "?immutable=1";
+  if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK ||
+      Query(db, "SELECT count(*) FROM settings", nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return nullptr;
+  }
+  return db;
+}
 
 bool PrepareFolder(const fs::path& dir, std::string* why) {
   std::error_code ec;
@@ -114,10 +168,10 @@ FileResult OpenSettingsFile(const fs::path& file) {
 
   // Damage is only ever decided for a file that was there before; anything
   // else (locks, disk full, read-only file) must never cost the player a file.
+  // Only what SQLite read and found wrong is damage; a file it could not open is not.
   auto fail = [&](int rc, const std::string& what, bool damaged) {
     const int primary = rc & 0xff;
-    const bool damage = damaged || primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ||
-                        (primary == SQLITE_CANTOPEN && existed);
+    const bool damage = damaged || primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
     result.outcome = (damage && existed) ? FileOutcome::Damaged : FileOutcome::CannotWrite;
     result.why = what;
     if (rc != SQLITE_OK && db != nullptr) result.why += std::string(": ") + sqlite3_errmsg(db);
@@ -126,6 +180,22 @@ FileResult OpenSettingsFile(const fs::path& file) {
     result.db = nullptr;
     return result;
   };
+
+  std::error_code ec;
+  if (existed && fs::is_directory(fs::symlink_status(file, ec))) {
+    // Holds no progress: moving it aside loses nothing and lets the game save.
+    result.outcome = FileOutcome::Damaged;
+    result.why = "it is a folder, not a file";
+    return result;
+  }
+  if (existed) {
+    const std::string problem = OpenProblem(file);
+    if (!problem.empty()) {
+      result.outcome = FileOutcome::CannotWrite;
+      result.why = problem;
+      return result;
+    }
+  }
 
   int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) return fail(rc, "cannot open it", false);

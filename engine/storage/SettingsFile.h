@@ -16,8 +16,8 @@ inline constexpr const char* kUpsertSql =
 
 enum class FileOutcome {
   Ok,          // *db is open, sound, and has the settings table
-  Damaged,     // the file exists but is not a sound settings database
-  CannotWrite  // the file could not be opened for writing (folder, disk, lock)
+  Damaged,     // the file exists and its contents are not a sound settings database
+  CannotWrite  // the file could not be opened for writing (owner, folder, disk, lock)
 };
 
 struct FileResult {
@@ -33,6 +33,10 @@ bool PrepareFolder(const std::filesystem::path& dir, std::string* why);
 // Opens (creating if absent) the database at file, switches it to durable
 // writes, checks its integrity and its table, and creates the table in a new one.
 FileResult OpenSettingsFile(const std::filesystem::path& file);
+
+// Opens an existing file read-only, ignoring its journal, to show the progress
+// it holds while it cannot be written; nullptr when it cannot be read either.
+sqlite3* OpenReadOnly(const std::filesystem::path& file);
 
 // An empty in-memory database with the settings table; nullptr on failure.
 sqlite3* OpenMemoryDatabase(std::string* why);

@@ -67,11 +67,17 @@ SettingsStore::SettingsStore(const fs::path& dataDir) {
     file = OpenSettingsFile(wantedPath_);
   }
   if (file.outcome != FileOutcome::Ok) {
-    LogError(kArea, "cannot use settings file " + wantedPath_.string() + " (" + file.why +
-                        "); saved progress will not be kept after the game closes. Check the "
-                        "file, the folder's permissions and free disk space, or start the game "
-                        "with --data-dir DIR.");
+    // The file stays as it is. What it holds is shown for this run when it can
+    // be read at all; new progress lives in memory until the file is fixed.
     UseMemory();
+    sqlite3* old = db_ != nullptr ? OpenReadOnly(wantedPath_) : nullptr;
+    if (old != nullptr) CopyAllSettings(old, db_);
+    sqlite3_close(old);
+    LogError(kArea, "cannot use settings file " + wantedPath_.string() + " (" + file.why + "); the file is left " +
+                        "untouched" + (old != nullptr ? " and the progress in it is shown" : "") +
+                        ", but new progress will not be kept after the game closes. Fix the file "
+                        "or the folder's permissions and free disk space, or start the game with "
+                        "--data-dir DIR.");
     return;
   }
 

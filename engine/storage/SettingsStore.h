@@ -3,8 +3,9 @@
 // (settings.db in the game's data folder). Every write is committed before
 // SetInt returns, so a killed process or a power cut loses no returned write.
 // A damaged database is moved aside with a warning and a fresh one is started;
-// a folder that cannot be written gives an in-memory store for this run, with
-// an error line saying so. Nothing here throws or stops the game.
+// an intact file that cannot be opened for writing is left untouched and its
+// values are copied into an in-memory store for this run, as is done for a
+// folder that cannot be written, with an error line saying what to fix. Nothing here throws or stops the game.
 // Depends on: SQLite 3, engine/core/Log.h. Does not: cache values, store other
 // value types, or lock for threads (main thread only).
 #include <filesystem>

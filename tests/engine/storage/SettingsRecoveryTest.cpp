@@ -123,6 +123,60 @@ TEST(SettingsRecovery, DamagedFileIsMovedAsideAndFreshStoreWorks) {
   }
 }
 
+// An intact file that cannot be opened for writing is not damage: it stays
+// where it is, untouched, its progress is shown for this run and the log says
+// what to fix.
+TEST(SettingsRecovery, IntactFileThatCannotBeOpenedIsLeftAlone) {
+  struct Case {
+    const char* name;
+    bool needsNonRoot;  // root opens files whatever their permissions
+    bool progressShown;
+    const char* mentions;
+    std::function<void(const fs::path& dir)> block;
+  };
+  const Case cases[] = {
+      {"a folder where the write-ahead journal goes", false, true, "settings.db-wal",
+       [](const fs::path& d) { fs::create_directory(d / "settings.db-wal"); }},
+      {"a folder where the shared-memory file goes", false, true, "settings.db-shm",
+       [](const fs::path& d) { fs::create_directory(d / "settings.db-shm"); }},
+      {"read-only file (left by another user)", true, true, "chown",
+       [](const fs::path& d) { fs::permissions(d / "settings.db", fs::perms::owner_read); }},
+      {"unreadable file", true, false, "chown",
+       [](const fs::path& d) { fs::permissions(d / "settings.db", fs::perms::none); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.needsNonRoot && geteuid() == 0) continue;
+    TempDir dir;
+    MakeGoodStore(dir.path(), 10);
+    const auto sizeBefore = fs::file_size(dir.path() / "settings.db");
+    c.block(dir.path());
+    LogCapture log;
+    {
+      SettingsStore store(dir.path());
+      EXPECT_EQ(store.Mode(), StoreMode::Memory);
+      EXPECT_EQ(store.GetInt("progress-key-5"), c.progressShown ? 6 : 0);
+      store.SetInt("TotalEarning", 700);  // kept for this run
+      EXPECT_EQ(store.GetInt("TotalEarning"), 700);
+    }
+    EXPECT_TRUE(DamagedFiles(dir.path()).empty());
+    EXPECT_EQ(fs::file_size(dir.path() / "settings.db"), sizeBefore);
+    ASSERT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+    const std::string& error = log.lines.front().message;
+    EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    EXPECT_NE(error.find("untouched"), std::string::npos) << error;
+
+    // Once fixed, the progress is all there.
+    fs::permissions(dir.path() / "settings.db", fs::perms::owner_read | fs::perms::owner_write);
+    fs::remove(dir.path() / "settings.db-wal");
+    fs::remove(dir.path() / "settings.db-shm");
+    SettingsStore fixed(dir.path());
+    EXPECT_EQ(fixed.Mode(), StoreMode::File);
+    EXPECT_EQ(fixed.GetInt("progress-key-9"), 10);
+  }
+}
+
 // An empty file is what SQLite makes of a new database: not damage.
 TEST(SettingsRecovery, EmptyFileIsAFreshStoreNotDamage) {
   TempDir dir;
