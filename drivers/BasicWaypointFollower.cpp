@@ -10,15 +10,15 @@ void BasicWaypointFollower::OnCreate() {
   tr = &GetTransform();
 }
 
-void BasicWaypointFollower::OnFrame() {
+void BasicWaypointFollower::OnPhysicsStep() {
   BasicWaypoint* point = targetPoint.Get();
   Kart* kart = theKart.Get();
   engine::Transform* heading = kart ? kart->rotator.Get() : nullptr;
-  // Missing references: skip the frame; the kart keeps its last controls.
+  // Missing references: skip the step; the kart keeps its last controls.
   if (!point || !heading || !tr) return;
 
   const engine::Vector3 toTarget = point->Position() - tr->Position();
-  // Arrival: the next waypoint counts from the next frame on.
+  // Arrival: the next waypoint counts from the next step on.
   if (toTarget.SqrMagnitude() <= point->radius * point->radius) targetPoint = point->nextPoint;
 
   const WaypointAim aim = AimAt(toTarget, heading->Forward(), heading->Right());

@@ -23,8 +23,12 @@ class BasicWaypointFollower : public KartInput {
  public:
   // Creation step: the base lookups, then this object's transform.
   void OnCreate() override;
-  // Frame step: the steering rule, then the base step hands the targets to the kart.
-  void OnFrame() override;
+  // Physics step: the steering rule on the step's poses, then the targets go to
+  // the kart for its next step. Deciding here, not per frame, keeps a computer
+  // driver's race the same at any frame rate.
+  void OnPhysicsStep() override;
+  // Nothing per frame: the targets were handed over in the physics step.
+  void OnFrame() override {}
 
   engine::Ref<BasicWaypoint> targetPoint;  // waypoint driven at; may be set at any time
   float steerAmount = 10;

@@ -13,8 +13,8 @@ namespace math = engine::math;
 void KartAudio::OnCreate() {
   theKart = GetComponent<Kart>();
   // Impact picks come from the kart's own generator, seeded once from the
-  // world's, so sound never shifts the game's random sequence afterwards.
-  random.Seed(GetWorld().random.NextU32());
+  // presentation stream: sound never touches the simulation's numbers.
+  random.Seed(GetWorld().presentationRandom.NextU32());
 
   // Karts started together should not hum in phase.
   if (engine::SoundPlayer* e = engineSnd.Get(); e && e->clip) {

@@ -186,7 +186,7 @@ void TireMarkMaker::UpdateMark(float frameTime) {
     KartWheel* w = wheel.Get();
     const float a = engine::math::Clamp01(LargerMagnitude(w && w->sliding ? 1.0f : 0.0f, continuousSlide));
     const float visible = (5 < curEdge && curEdge < curLength - 2) ? 1.0f : 0.0f;
-    const float alpha = GetWorld().random.Range(0.7f * a, a) * visible;
+    const float alpha = GetWorld().presentationRandom.Range(0.7f * a, a) * visible;
     gapDelay = markGap;
     curEdge += 2;
     const int e = curEdge;

@@ -200,7 +200,7 @@ void AddFreeDriveScene(engine::SceneCatalog& catalog) {
     engine::World& world = app.GetWorld();
     if (replay) {
       // The same seed and the same frame lengths; the run ends with the recording.
-      world.random.Seed(replay->seed);
+      world.SeedRandom(replay->seed);
       config.replay = replay;
       auto frame = std::make_shared<size_t>(0);
       app.SetFrameLengths([replay, frame](float& seconds) {

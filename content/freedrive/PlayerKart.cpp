@@ -38,13 +38,15 @@ Skidpan::Kart& BuildPlayerKart(engine::Scene& scene, const PlayerKartOptions& o)
   Skidpan::Kart& kart = BuildDefaultKart(scene, o.position, o.rotation, nullptr, "PlayerKart");
   engine::SceneObject& root = kart.Object();
   root.tag = "Player";
-  if (o.visuals) DressKart(kart);
-  // Sound, particles and tyre marks go on in headless runs too: emitters take
-  // their seeds from the world's random numbers, and a replay made in a window
-  // must draw the same numbers as one made without.
-  AttachKartSound(kart);
-  AttachKartEffects(kart);
-  AttachTyreMarks(kart);
+  // Model, sound, particles and tyre marks only where someone sees and hears
+  // them: they draw from the presentation stream, so a headless run without
+  // them plays the same race as a window.
+  if (o.visuals) {
+    DressKart(kart);
+    AttachKartSound(kart);
+    AttachKartEffects(kart);
+    AttachTyreMarks(kart);
+  }
   if (o.replay) {
     root.AddComponent<Skidpan::KartInputReplay>().recording = o.replay;
   } else if (o.autopilot) {

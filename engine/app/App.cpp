@@ -82,7 +82,9 @@ int App::Run() {
       // result does not depend on the machine's speed.
       if (options_.frames >= 0 || options_.seconds >= 0) dt = kHeadlessFrameSeconds;
     }
-    if (frameLengths_ && !frameLengths_(dt)) break;
+    bool more = true;
+    for (auto& source : frameLengths_) more = more && source(dt);
+    if (!more) break;
     world.Tick(dt);
     if (platform_) platform_->Present();
     ++frames;

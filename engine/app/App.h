@@ -93,8 +93,9 @@ class App {
   // Called after every frame (reports, scripted input).
   void AddFrameHook(std::function<void(App&)> hook) { frameHooks_.push_back(std::move(hook)); }
   // Decides each frame's length (replays feed back recorded ones): it gets the
-  // length the app would use and may change it; false ends the run.
-  void SetFrameLengths(std::function<bool(float& seconds)> source) { frameLengths_ = std::move(source); }
+  // length the app would use and may change it; false ends the run. Several
+  // run in the order they were set, each seeing the length the one before chose.
+  void SetFrameLengths(std::function<bool(float& seconds)> source) { frameLengths_.push_back(std::move(source)); }
   // Called once when the run ends, however it ends (reports). A hook that
   // returns false has failed and said why; the run's exit code becomes 1.
   void AddExitHook(std::function<bool(App&)> hook) { exitHooks_.push_back(std::move(hook)); }
@@ -107,7 +108,7 @@ class App {
   std::unique_ptr<AppPlatform> platform_;
   std::vector<std::function<void(App&)>> frameHooks_;
   std::vector<std::function<bool(App&)>> exitHooks_;
-  std::function<bool(float&)> frameLengths_;
+  std::vector<std::function<bool(float&)>> frameLengths_;
   bool exitRequested_ = false;
   int exitCode_ = 0;
 };

@@ -23,7 +23,8 @@ struct World::Loading {
   std::shared_ptr<SceneLoad> status;
 };
 
-World::World(uint64_t seed) : random(seed), presentationRandom(seed ^ 0x9E3779B97F4A7C15ull) {
+World::World(uint64_t seed) {
+  SeedRandom(seed);
   scene_ = std::make_unique<Scene>(*this, "Empty", -1);
   scene_->current_ = true;
 }
@@ -34,6 +35,11 @@ World::~World() {
   for (auto& e : routines_)
     if (e->root) e->root.destroy();
   routines_.clear();
+}
+
+void World::SeedRandom(uint64_t seed) {
+  random.Seed(seed);
+  presentationRandom.Seed(seed ^ 0x9E3779B97F4A7C15ull);
 }
 
 // ---------------------------------------------------------------- frames

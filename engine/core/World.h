@@ -61,6 +61,8 @@ class World {
   Random random;
   // Presentation's stream: particles, tyre marks, sound variation. Never read by rules.
   Random presentationRandom;
+  // Seeds both streams from one seed (a replay takes the recording's).
+  void SeedRandom(uint64_t seed);
 
   // --- frames ---
   void Tick(float frameSeconds);

@@ -10,8 +10,9 @@
 namespace engine {
 
 void ParticleEmitter::OnCreate() {
-  // Each emitter draws its own sequence from the world's seeded generator.
-  random_.Seed(uint64_t(GetWorld().random.NextU32()) * 2654435761ull + 17);
+  // Each emitter draws its own sequence, seeded from the world's presentation
+  // stream (particles never shift the simulation's random numbers).
+  random_.Seed(uint64_t(GetWorld().presentationRandom.NextU32()) * 2654435761ull + 17);
   particles_.reserve(size_t(std::max(0, settings.maxParticles)));
 }
 

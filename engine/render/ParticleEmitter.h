@@ -5,7 +5,7 @@
 // renderer draws them as camera-facing soft quads. Simulation runs in the frame
 // step on game time, so it pauses with the game and runs headless too (tests
 // read the live count without a GPU). Random numbers come from the world's
-// seed, so a run repeats exactly.
+// presentation stream, so a run repeats exactly and the simulation's stream is untouched.
 #include <cstdint>
 #include <vector>
 

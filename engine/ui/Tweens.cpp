@@ -31,7 +31,7 @@ RoutineId TweenText(Label& label, std::string to, float seconds, Scramble scramb
   t.duration = seconds;
   t.scramble = scramble;
   t.scrambleChars = std::move(chars);
-  t.seed = label.GetWorld().random.NextU32();
+  t.seed = label.GetWorld().presentationRandom.NextU32();
   Label* l = &label;
   label.tween =
       label.StartRoutine(RunTextTween(label.GetTime(), std::move(t), [l](const std::string& s) { l->text = s; }, unscaled));
