@@ -26,6 +26,9 @@ void ItemCaster::OnCreate() {
     kartTr = &k->GetTransform();
     kartRb = k->Object().GetComponent<engine::Rigidbody>();
     if (engine::Transform* r = k->rotator.Get()) kartCol = r->Object().GetComponent<engine::Collider>();
+    // Karts whose solid collider sits on the kart object itself: that is the
+    // collider projectiles must learn to ignore, or every cast hits its caster.
+    if (!kartCol) kartCol = k->Object().GetComponent<engine::Collider>();
   }
   if (KartInput* source = GetComponent<KartInput>()) ListenTo(*source);
 }

@@ -35,7 +35,7 @@ class ItemCaster : public engine::Component {
   engine::Ref<Kart> kart;                // own, at creation
   TransformRef kartTr;                   // the kart's transform
   engine::Ref<engine::Rigidbody> kartRb; // the kart's body
-  engine::Ref<engine::Collider> kartCol; // the collider on the kart's rotator
+  engine::Ref<engine::Collider> kartCol; // the collider on the kart's rotator, else on the kart
   engine::Ref<Item> item;                // the held kind
   int ammo = 0;                          // remaining uses; 0 means nothing is held
   float minCastInterval = 0.1f;          // s, least time between two casts
