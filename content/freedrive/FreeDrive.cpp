@@ -9,6 +9,9 @@
 #include "content/freedrive/Minimap.h"
 #include "content/freedrive/PlayerKart.h"
 #include "content/freedrive/TouchLayout.h"
+#include "content/cars/CarCatalog.h"
+#include "content/environment/Environment.h"
+#include "content/levels/Levels.h"
 #include "content/track/Track.h"
 #include "content/track_scene/TrackScene.h"
 #include "engine/audio/AudioListener.h"
@@ -31,6 +34,8 @@ struct FreeDriveConfig {
   bool touchScreen = false;  // show the on-screen controls from the start
   std::shared_ptr<const Skidpan::InputRecording> replay;
   std::shared_ptr<Skidpan::InputRecording> record;
+  int environment = 0;
+  std::shared_ptr<const cars::CarRecord> car;
 };
 
 // Speed, lap and the drift charge in the top left corner: the meter fills while
@@ -98,6 +103,10 @@ void BuildFreeDrive(engine::Scene& scene, const FreeDriveConfig& config, const s
   kartOptions.visuals = config.visuals;
   kartOptions.replay = config.replay;
   kartOptions.record = config.record;
+  if (config.car) {
+    kartOptions.presets = &config.car->presets;
+    if (config.visuals) kartOptions.model = std::make_shared<const KartModel>(cars::BuildCarModel(config.car->look));
+  }
   Skidpan::Kart& kart = BuildPlayerKart(scene, kartOptions);
 
   engine::SceneObject& cam = scene.CreateObject("Main Camera");
@@ -111,8 +120,7 @@ void BuildFreeDrive(engine::Scene& scene, const FreeDriveConfig& config, const s
   cam.GetTransform().SetPose(kartOptions.position + kartOptions.rotation * engine::Vector3(0, 2, -6),
                              kartOptions.rotation);
 
-  if (auto* renderer = world.GetSystem<engine::Renderer>())
-    renderer->SetEnvironment(engine::Environment::Look(engine::EnvironmentLook::Noon));
+  environment::ApplyLook(environment::GetEnvironment(config.environment), world);
 
   auto& recorder = scene.CreateObject("DriveRecorder").AddComponent<DriveRecorder>();
   recorder.kart = &kart;
@@ -160,6 +168,7 @@ void AddFreeDriveScene(engine::SceneCatalog& catalog) {
   e.help = "drive the kart alone on a track (--level N, --autopilot)";
   e.options = {{"level", "N", "freedrive: the level to drive (assets/levels/levelNN.json; default 0)"},
                {"autopilot", "", "the player's kart is driven by a computer driver"},
+               {"car", "N", "freedrive: drive garage car N (assets/cars/carN.json) instead of the default kart"},
                {"touch", "", "show the on-screen touch controls from the start (else at the first touch)"},
                {"record", "FILE", "freedrive: write the kart's controls and the frame lengths to FILE", true},
                {"replay", "FILE", "freedrive: drive the kart from a recording (same seed, level and frames)"}};
@@ -184,8 +193,12 @@ void AddFreeDriveScene(engine::SceneCatalog& catalog) {
       }
       level = replay->level;
     }
-    auto path = track::LevelPath(o.assetsDir, level);
-    track::TrackResult built = track::LoadTrack(path);
+    int carIndex = 0;
+    if (o.Has("car") && !ParseLevel(o.Get("car"), carIndex)) {
+      error = "--car wants a car number such as 0, not \"" + o.Get("car") + "\"";
+      return false;
+    }
+    track::TrackResult built = levels::LoadLevel(o.assetsDir, level);
     if (!built.ok()) {
       error = "cannot load level " + std::to_string(level) + ":\n" + track::JoinMessages(built.errors);
       return false;
@@ -195,6 +208,17 @@ void AddFreeDriveScene(engine::SceneCatalog& catalog) {
     config.autopilot = o.Has("autopilot");
     config.visuals = !app.Headless();
     config.touchScreen = o.Has("touch");
+    config.environment = environment::EnvironmentOfLevel(level);
+    if (o.Has("car")) {
+      cars::CarCatalog catalog = cars::LoadCarCatalog(o.assetsDir);
+      for (const std::string& e : catalog.errors) std::fprintf(stderr, "freedrive: %s\n", e.c_str());
+      if (carIndex >= static_cast<int>(catalog.cars.size())) {
+        error = "--car " + std::to_string(carIndex) + ": there are only " + std::to_string(catalog.cars.size()) +
+                " cars (0 to " + std::to_string(catalog.cars.size() - 1) + ")";
+        return false;
+      }
+      config.car = std::make_shared<const cars::CarRecord>(catalog.cars[static_cast<size_t>(carIndex)]);
+    }
 
     auto log = std::make_shared<DriveLog>();
     engine::World& world = app.GetWorld();

@@ -35,14 +35,15 @@ class PlayerInputSwitch : public engine::Component {
 }  // namespace
 
 Skidpan::Kart& BuildPlayerKart(engine::Scene& scene, const PlayerKartOptions& o) {
-  Skidpan::Kart& kart = BuildDefaultKart(scene, o.position, o.rotation, nullptr, "PlayerKart");
+  Skidpan::Kart& kart = BuildDefaultKart(scene, o.position, o.rotation, o.presets, "PlayerKart");
   engine::SceneObject& root = kart.Object();
   root.tag = "Player";
   // Model, sound, particles and tyre marks only where someone sees and hears
   // them: they draw from the presentation stream, so a headless run without
   // them plays the same race as a window.
   if (o.visuals) {
-    DressKart(kart);
+    if (o.model) DressKart(kart, *o.model);
+    else DressKart(kart);
     AttachKartSound(kart);
     AttachKartEffects(kart);
     AttachTyreMarks(kart);

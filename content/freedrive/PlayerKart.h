@@ -4,12 +4,14 @@
 // is using drives it), or a waypoint follower on autopilot.
 #include <memory>
 
+#include "content/kart_model/KartModel.h"
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
 #include "input/InputRecording.h"
 
 namespace Skidpan {
 class Kart;
+struct KartPresetSet;
 class BasicWaypoint;
 }  // namespace Skidpan
 
@@ -25,6 +27,9 @@ struct PlayerKartOptions {
   std::shared_ptr<const Skidpan::InputRecording> replay;
   // Writes down the controls the kart is given, whatever drives it.
   std::shared_ptr<Skidpan::InputRecording> record;
+  // A garage car's tuning and model; null: the default kart.
+  const Skidpan::KartPresetSet* presets = nullptr;
+  std::shared_ptr<const KartModel> model;
 };
 
 Skidpan::Kart& BuildPlayerKart(engine::Scene& scene, const PlayerKartOptions& options);

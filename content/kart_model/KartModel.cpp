@@ -1,5 +1,6 @@
 #include "content/kart_model/KartModel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/MeshBuilder.h"
@@ -41,48 +42,74 @@ void Strut(MeshBuilder& m, Vector3 from, Vector3 to, float thickness, Color colo
   m.Box((from + to) * 0.5f, {thickness, thickness, d.Magnitude()}, color, rot);
 }
 
-void Body(MeshBuilder& m, const KartModelColors& k) {
+void Body(MeshBuilder& m, const KartModelColors& k, const KartModelShape& sh) {
+  const float h = sh.bodyHeight;
+  const float tip = sh.noseLength;
+  const float pod = sh.podWidth;
   // Floor pan and axles.
   m.Box({0, -0.17f, 0}, {0.9f, 0.06f, 2.2f}, k.chassis);
   m.Box({0, 0, 0.9f}, {1.12f, 0.06f, 0.06f}, k.chassis);
   m.Box({0, 0, -0.9f}, {1.22f, 0.07f, 0.07f}, k.chassis);
 
   // Nose: wide at the cockpit, narrow and low at the front.
-  const Vector3 nose[8] = {{-0.42f, -0.14f, 0.5f}, {0.42f, -0.14f, 0.5f}, {0.3f, -0.14f, 1.25f}, {-0.3f, -0.14f, 1.25f},
-                           {-0.38f, 0.13f, 0.5f},  {0.38f, 0.13f, 0.5f},  {0.24f, 0.0f, 1.2f},   {-0.24f, 0.0f, 1.2f}};
+  const Vector3 nose[8] = {{-0.42f, -0.14f, 0.5f},     {0.42f, -0.14f, 0.5f},  {0.3f, -0.14f, tip},
+                           {-0.3f, -0.14f, tip},       {-0.38f, -0.14f + 0.27f * h, 0.5f},
+                           {0.38f, -0.14f + 0.27f * h, 0.5f}, {0.24f, -0.14f + 0.14f * h, tip - 0.05f},
+                           {-0.24f, -0.14f + 0.14f * h, tip - 0.05f}};
   Block(m, nose, k.body);
-  const Quaternion noseSlope = Quaternion::Euler(10.5f, 0, 0);
-  m.Box({0, 0.08f, 0.86f}, {0.1f, 0.02f, 0.66f}, k.accent, noseSlope);
+  const float noseRun = tip - 0.05f - 0.5f;
+  const float noseDrop = 0.13f * h;
+  const Quaternion noseSlope = Quaternion::Euler(std::atan2(noseDrop, noseRun) * 180.0f / engine::kPi, 0, 0);
+  m.Box({0, -0.14f + 0.205f * h + 0.01f, 0.5f + noseRun * 0.5f}, {0.1f, 0.02f, noseRun * 0.95f}, k.accent, noseSlope);
   // Number plate on the front.
-  m.Box({0, -0.04f, 1.265f}, {0.36f, 0.18f, 0.03f}, k.accent);
-  m.Box({0, -0.04f, 1.28f}, {0.28f, 0.12f, 0.01f}, Color::Hex(0xffffff));
+  m.Box({0, -0.04f, tip + 0.015f}, {0.36f, 0.18f, 0.03f}, k.accent);
+  m.Box({0, -0.04f, tip + 0.03f}, {0.28f, 0.12f, 0.01f}, Color::Hex(0xffffff));
+  if (sh.frontWing) {
+    m.Box({0, -0.12f, tip - 0.08f}, {1.16f, 0.04f, 0.26f}, k.accent);
+    for (float s : {-1.0f, 1.0f}) m.Box({0.59f * s, -0.06f, tip - 0.08f}, {0.03f, 0.16f, 0.3f}, k.body);
+  }
 
   // Side pods between the wheels, with a stripe.
   for (float s : {-1.0f, 1.0f}) {
-    const Vector3 pod[8] = {{0.3f * s, -0.14f, -0.5f}, {0.52f * s, -0.14f, -0.5f}, {0.52f * s, -0.14f, 0.45f},
-                            {0.3f * s, -0.14f, 0.45f}, {0.3f * s, 0.1f, -0.45f},   {0.52f * s, 0.03f, -0.45f},
-                            {0.52f * s, 0.03f, 0.4f},  {0.3f * s, 0.1f, 0.4f}};
-    Block(m, pod, k.body);
-    m.Box({0.525f * s, -0.04f, -0.03f}, {0.02f, 0.06f, 0.82f}, k.accent);
+    const float top = -0.14f + 0.24f * h, outerTop = -0.14f + 0.17f * h;
+    const Vector3 podC[8] = {{0.3f * s, -0.14f, -0.5f}, {pod * s, -0.14f, -0.5f},   {pod * s, -0.14f, 0.45f},
+                             {0.3f * s, -0.14f, 0.45f}, {0.3f * s, top, -0.45f},    {pod * s, outerTop, -0.45f},
+                             {pod * s, outerTop, 0.4f}, {0.3f * s, top, 0.4f}};
+    Block(m, podC, k.body);
+    m.Box({(pod + 0.005f) * s, -0.14f + 0.1f * h, -0.03f}, {0.02f, 0.06f, 0.82f}, k.accent);
   }
 
   // Seat: base and a back rest leaning back.
   m.Box({0, -0.06f, -0.3f}, {0.42f, 0.1f, 0.42f}, k.seat);
   m.Box({0, 0.2f, -0.53f}, {0.44f, 0.46f, 0.08f}, k.seat, Quaternion::Euler(-15, 0, 0));
 
-  // Engine and exhaust on the right behind the seat.
+  // Engine and exhausts on the right behind the seat.
   m.Box({0.3f, 0.02f, -0.78f}, {0.3f, 0.28f, 0.3f}, Color::Hex(0x8a8f99));
   m.Box({0.3f, 0.19f, -0.78f}, {0.22f, 0.06f, 0.22f}, Color::Hex(0x5b6069));
-  m.Cylinder({0.44f, 0.05f, -0.98f}, 0.05f, 0.28f, 6, Color::Hex(0xb0b4ba), Color::Hex(0x303236));
+  for (int i = 0; i < std::clamp(sh.exhausts, 0, 2); ++i)
+    m.Cylinder({0.44f - 0.3f * static_cast<float>(i), 0.05f, -0.98f}, 0.05f, 0.28f, 6, Color::Hex(0xb0b4ba),
+               Color::Hex(0x303236));
 
   // Rear fairing between the rear wheels (what a chase camera sees most), then the bumpers.
+  const float rearTop = -0.16f + 0.24f * h, rearEdge = -0.16f + 0.18f * h;
   const Vector3 rear[8] = {{-0.5f, -0.16f, -1.05f}, {0.5f, -0.16f, -1.05f}, {0.56f, -0.16f, -1.32f},
-                           {-0.56f, -0.16f, -1.32f}, {-0.46f, 0.08f, -1.08f}, {0.46f, 0.08f, -1.08f},
-                           {0.52f, 0.02f, -1.3f},   {-0.52f, 0.02f, -1.3f}};
+                           {-0.56f, -0.16f, -1.32f}, {-0.46f, rearTop, -1.08f}, {0.46f, rearTop, -1.08f},
+                           {0.52f, rearEdge, -1.3f},  {-0.52f, rearEdge, -1.3f}};
   Block(m, rear, k.body);
-  m.Box({0, 0.0f, -1.325f}, {0.7f, 0.05f, 0.02f}, k.accent);
+  m.Box({0, -0.16f + 0.16f * h, -1.325f}, {0.7f, 0.05f, 0.02f}, k.accent);
   m.Box({0, -0.16f, -1.36f}, {1.2f, 0.08f, 0.08f}, k.chassis);
-  m.Box({0, -0.1f, 1.33f}, {0.9f, 0.08f, 0.08f}, k.chassis);
+  m.Box({0, -0.1f, tip + 0.08f}, {0.9f, 0.08f, 0.08f}, k.chassis);
+  if (sh.rearWing) {
+    for (float s : {-1.0f, 1.0f}) Strut(m, {0.3f * s, rearTop - 0.02f, -1.15f}, {0.3f * s, 0.5f, -1.22f}, 0.04f, k.chassis);
+    m.Box({0, 0.52f, -1.24f}, {1.1f, 0.04f, 0.3f}, k.accent, Quaternion::Euler(-8, 0, 0));
+    for (float s : {-1.0f, 1.0f}) m.Box({0.56f * s, 0.47f, -1.24f}, {0.03f, 0.16f, 0.34f}, k.body);
+  }
+  if (sh.rollBar) {
+    const Vector3 a{-0.22f, 0.05f, -0.62f}, b{-0.18f, 0.62f, -0.66f}, c{0.18f, 0.62f, -0.66f}, d{0.22f, 0.05f, -0.62f};
+    Strut(m, a, b, 0.05f, k.rim);
+    Strut(m, b, c, 0.05f, k.rim);
+    Strut(m, c, d, 0.05f, k.rim);
+  }
 
   // Steering column and an eight-sided wheel facing the driver.
   const Vector3 wheelCentre{0, 0.27f, 0.26f};
@@ -149,10 +176,16 @@ engine::MeshRef Wheel(float radius, float width, const KartModelColors& k) {
 
 }  // namespace
 
-KartModel BuildKartModel(const KartModelColors& colors) {
+KartModel BuildKartModel(const KartModelColors& colors, const KartModelShape& shape) {
   KartModel model;
+  model.frontWidth = std::clamp(shape.frontTyreWidth, 0.16f, 0.32f);
+  model.rearWidth = std::clamp(shape.rearTyreWidth, 0.2f, 0.4f);
+  KartModelShape sh = shape;
+  sh.noseLength = std::clamp(sh.noseLength, 1.0f, 1.45f);
+  sh.bodyHeight = std::clamp(sh.bodyHeight, 0.7f, 1.5f);
+  sh.podWidth = std::clamp(sh.podWidth, 0.4f, 0.62f);
   MeshBuilder body;
-  Body(body, colors);
+  Body(body, colors, sh);
   model.body = body.Build();
   MeshBuilder driver;
   Driver(driver, colors);

@@ -32,6 +32,21 @@ struct KartModelColors {
   engine::Color rim = engine::Color::Hex(0xc9ccd2);
 };
 
+// The bodywork's proportions and add-ons; the defaults are the default kart.
+// Wheel hubs, radii and the seat stay where they are, so every shape fits the
+// kart's physics.
+struct KartModelShape {
+  float noseLength = 1.25f;  // z of the nose tip, 1.0 (stubby) .. 1.45 (long)
+  float bodyHeight = 1.0f;   // scales the bodywork's height, 0.7 .. 1.5
+  float podWidth = 0.52f;    // outer x of the side pods, 0.4 .. 0.62
+  bool frontWing = false;    // a wing across the nose
+  bool rearWing = false;     // a wing on struts over the rear fairing
+  bool rollBar = false;      // a hoop behind the driver's head
+  int exhausts = 1;          // 0 .. 2 pipes behind the engine
+  float rearTyreWidth = 0.28f;   // metres, 0.2 .. 0.4
+  float frontTyreWidth = 0.22f;  // metres, 0.16 .. 0.32
+};
+
 struct KartModel {
   enum Wheel { FrontLeft = 0, FrontRight = 1, RearLeft = 2, RearRight = 3 };
 
@@ -44,7 +59,7 @@ struct KartModel {
 };
 
 // Wheel hubs at (+-0.65, 0, +-0.9), radius 0.3: the default kart's wheel layout.
-KartModel BuildKartModel(const KartModelColors& colors = {});
+KartModel BuildKartModel(const KartModelColors& colors = {}, const KartModelShape& shape = {});
 
 // Draws the model on a kart's objects: a "Body" and a "Driver" renderer under
 // `bodyHolder` (the kart's visual body, which leans and steers), lowered so the

@@ -70,6 +70,10 @@ Skidpan::Kart& BuildDefaultKart(engine::Scene& scene, Vector3 pos, engine::Quate
 
 void DressKart(Skidpan::Kart& kart) {
   static const KartModel model = BuildKartModel();
+  DressKart(kart, model);
+}
+
+void DressKart(Skidpan::Kart& kart, const KartModel& model) {
   engine::Transform* visual = kart.visualHolder.Get();
   engine::Transform* rotator = kart.rotator.Get();
   if (!visual || !rotator) return;

@@ -3,6 +3,7 @@
 // and collider, the rotator, the visual holder with a body model, four wheels,
 // the kart bump and, when presets are given, a preset control that loads them
 // before the kart is created.
+#include "content/kart_model/KartModel.h"
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
 #include "kart/Kart.h"
@@ -20,5 +21,7 @@ Skidpan::Kart& BuildDefaultKart(engine::Scene& scene, engine::Vector3 pos, engin
 
 // Puts the kart model's body, driver and wheels on a kart built by BuildDefaultKart.
 void DressKart(Skidpan::Kart& kart);
+// The same with a model of the caller's (a garage car's or a computer kart's look).
+void DressKart(Skidpan::Kart& kart, const KartModel& model);
 
 }  // namespace content

@@ -21,7 +21,7 @@ std::vector<SurfaceDef> DefaultSurfaces() {
 
 const std::vector<std::string>& PropKinds() {
   static const std::vector<std::string> kinds = {"tree", "pine", "bush", "rock", "tyres", "barrel", "cone",
-                                                 "grandstand", "startArch", "flag"};
+                                                 "grandstand", "startArch", "flag", "palm", "cactus"};
   return kinds;
 }
 

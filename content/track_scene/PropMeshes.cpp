@@ -9,6 +9,7 @@ namespace content::track {
 
 using engine::Color;
 using engine::MeshBuilder;
+using engine::Quaternion;
 using engine::Vector3;
 
 namespace {
@@ -38,6 +39,36 @@ engine::MeshRef Pine() {
   b.Cone({0, 1.0f, 0}, 1.3f, 2.2f, 6, kPine);
   b.Cone({0, 2.3f, 0}, 1.0f, 2.0f, 6, kPine);
   b.Cone({0, 3.5f, 0}, 0.7f, 1.7f, 6, kLeaf);
+  return b.Build();
+}
+
+// A leaning trunk in segments with a crown of drooping fronds.
+engine::MeshRef Palm() {
+  MeshBuilder b;
+  const Color bark = Color::Hex(0x9a7448), frond = Color::Hex(0x3f9a3a), frondLight = Color::Hex(0x6cc04a);
+  Vector3 p{0, 0, 0};
+  for (int k = 0; k < 5; ++k) {
+    b.Cylinder(p, 0.22f - 0.02f * static_cast<float>(k), 0.9f, 6, bark, bark);
+    p += Vector3{0.12f, 0.9f, 0};
+  }
+  for (int k = 0; k < 6; ++k) {
+    Quaternion rot = Quaternion::Euler(25, 60.0f * static_cast<float>(k), 0);
+    b.Box(p + rot * Vector3{0, 0, 1.1f}, {0.5f, 0.06f, 2.2f}, k % 2 ? frond : frondLight, rot);
+  }
+  b.Rock(p + Vector3{0, -0.1f, 0}, {0.3f, 0.25f, 0.3f}, 0, Color::Hex(0x6a4a2a), 0.1f, 3);
+  return b.Build();
+}
+
+// A column with two raised arms.
+engine::MeshRef Cactus() {
+  MeshBuilder b;
+  const Color green = Color::Hex(0x4f8a3a), light = Color::Hex(0x6aa84a);
+  b.Cylinder({0, 0, 0}, 0.32f, 3.0f, 7, green, light);
+  b.Cylinder({0.32f, 1.1f, 0}, 0.16f, 0.16f, 6, green, green);
+  b.Box({0.5f, 1.18f, 0}, {0.4f, 0.26f, 0.26f}, green);
+  b.Cylinder({0.62f, 1.1f, 0}, 0.17f, 1.1f, 6, green, light);
+  b.Box({-0.45f, 1.68f, 0}, {0.35f, 0.24f, 0.24f}, green);
+  b.Cylinder({-0.58f, 1.6f, 0}, 0.15f, 0.8f, 6, green, light);
   return b.Build();
 }
 
@@ -111,6 +142,8 @@ engine::MeshRef PropMeshes::Prop(const std::string& kind) {
   if (kind == "tree") m = Tree();
   else if (kind == "pine") m = Pine();
   else if (kind == "bush") m = Bush();
+  else if (kind == "palm") m = Palm();
+  else if (kind == "cactus") m = Cactus();
   else if (kind == "rock") m = RockMesh();
   else if (kind == "tyres") m = Tyres();
   else if (kind == "barrel") m = Barrel();
@@ -205,6 +238,11 @@ engine::MeshRef PropMeshes::StartArch(float span) {
 PropShape PropShapeOf(const std::string& kind) {
   PropShape s;
   if (kind == "tree" || kind == "pine") {
+    s.capsule = true;
+    s.radius = 0.35f;
+    s.height = 3;
+    s.center = {0, 1.5f, 0};
+  } else if (kind == "palm" || kind == "cactus") {
     s.capsule = true;
     s.radius = 0.35f;
     s.height = 3;
