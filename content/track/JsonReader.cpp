@@ -165,11 +165,15 @@ void JsonReader::Position(const Json& obj, const std::string& path, std::string_
 }
 
 const nlohmann::json* JsonReader::Array(const Json& obj, const std::string& path, std::string_view key,
-                                        bool required) {
+                                        bool required, size_t maxSize) {
   const Json* v = Field(obj, path, key, required);
   if (!v) return nullptr;
   if (!v->is_array()) {
     Fail(Join(path, key), std::string("must be an array, got ") + TypeName(*v));
+    return nullptr;
+  }
+  if (maxSize > 0 && v->size() > maxSize) {
+    Fail(Join(path, key), "holds at most " + std::to_string(maxSize) + " entries, got " + std::to_string(v->size()));
     return nullptr;
   }
   return v;

@@ -50,8 +50,10 @@ class JsonReader {
   void Position(const Json& obj, const std::string& path, std::string_view key, float& out, size_t pointCount,
                 bool required = true);
 
-  // The array under `key`, or nullptr (reporting a non-array value).
-  const Json* Array(const Json& obj, const std::string& path, std::string_view key, bool required = false);
+  // The array under `key`, or nullptr (reporting a non-array value, or one
+  // longer than maxSize when that is not 0: file sizes must not set build times).
+  const Json* Array(const Json& obj, const std::string& path, std::string_view key, bool required = false,
+                    size_t maxSize = 0);
 
  private:
   const Json* Field(const Json& obj, const std::string& path, std::string_view key, bool required);

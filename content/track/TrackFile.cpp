@@ -38,6 +38,20 @@ const SurfaceDef* TrackFile::FindSurface(std::string_view n) const {
 
 namespace {
 
+// How much one file may ask for. A level builds in well under a second; these
+// keep a bad or hostile file from asking for minutes of building or gigabytes.
+constexpr size_t kMaxSpans = 200;            // kerbs, walls
+constexpr size_t kMaxJumps = 64;
+constexpr size_t kMaxSurfaces = 32;          // added to the built-in ones
+constexpr size_t kMaxItemBoxRows = 100;
+constexpr size_t kMaxBoxesPerRow = 8;
+constexpr size_t kMaxBoostPads = 100;
+constexpr size_t kMaxHazards = 100;
+constexpr size_t kMaxObstacles = 300;
+constexpr size_t kMaxDecorations = 1000;
+constexpr size_t kMaxScatterEntries = 32;
+constexpr size_t kMaxScatteredProps = 10000;  // the sum of every scatter count
+
 void CheckKind(JsonReader& r, const std::string& path, const std::string& kind, const std::vector<std::string>& kinds) {
   if (kind.empty()) return;
   for (const std::string& k : kinds)
@@ -104,7 +118,7 @@ void ReadPoints(JsonReader& r, const Json& root, TrackFile& t) {
 }
 
 void ReadSpans(JsonReader& r, const Json& root, const char* key, size_t n, bool walls, std::vector<Span>& out) {
-  const Json* arr = r.Array(root, "", key);
+  const Json* arr = r.Array(root, "", key, false, kMaxSpans);
   if (!arr) return;
   for (size_t i = 0; i < arr->size(); ++i) {
     const std::string p = JsonReader::Index(key, i);
@@ -128,7 +142,7 @@ void ReadSpans(JsonReader& r, const Json& root, const char* key, size_t n, bool 
 }
 
 void ReadJumps(JsonReader& r, const Json& root, size_t n, std::vector<Jump>& out) {
-  const Json* arr = r.Array(root, "", "jumps");
+  const Json* arr = r.Array(root, "", "jumps", false, kMaxJumps);
   if (!arr) return;
   for (size_t i = 0; i < arr->size(); ++i) {
     const std::string p = JsonReader::Index("jumps", i);
@@ -149,6 +163,10 @@ void ReadSurfaces(JsonReader& r, const Json& root, std::vector<SurfaceDef>& out)
   auto it = root.find("surfaces");
   if (it == root.end()) return;
   if (!r.IsObject(*it, "surfaces")) return;
+  if (it->size() > kMaxSurfaces) {
+    r.Fail("surfaces", "holds at most " + std::to_string(kMaxSurfaces) + " entries, got " + std::to_string(it->size()));
+    return;
+  }
   for (auto s = it->begin(); s != it->end(); ++s) {
     const std::string p = JsonReader::Join("surfaces", s.key());
     if (!r.IsObject(*s, p)) continue;
@@ -237,7 +255,7 @@ void ReadRoute(JsonReader& r, const Json& root, TrackFile& t) {
 
 void ReadPlacements(JsonReader& r, const Json& root, TrackFile& t) {
   const size_t n = t.points.size();
-  if (const Json* arr = r.Array(root, "", "itemBoxes")) {
+  if (const Json* arr = r.Array(root, "", "itemBoxes", false, kMaxItemBoxRows)) {
     for (size_t i = 0; i < arr->size(); ++i) {
       const std::string p = JsonReader::Index("itemBoxes", i);
       const Json& j = (*arr)[i];
@@ -245,7 +263,7 @@ void ReadPlacements(JsonReader& r, const Json& root, TrackFile& t) {
       ItemBoxRow row;
       r.CheckKeys(j, p, {"at", "offsets"});
       r.Position(j, p, "at", row.at, n);
-      if (const Json* offs = r.Array(j, p, "offsets")) {
+      if (const Json* offs = r.Array(j, p, "offsets", false, kMaxBoxesPerRow)) {
         row.offsets.clear();
         for (size_t k = 0; k < offs->size(); ++k) {
           const std::string op = JsonReader::Index(JsonReader::Join(p, "offsets"), k);
@@ -259,7 +277,7 @@ void ReadPlacements(JsonReader& r, const Json& root, TrackFile& t) {
       t.itemBoxes.push_back(row);
     }
   }
-  if (const Json* arr = r.Array(root, "", "boostPads")) {
+  if (const Json* arr = r.Array(root, "", "boostPads", false, kMaxBoostPads)) {
     for (size_t i = 0; i < arr->size(); ++i) {
       const std::string p = JsonReader::Index("boostPads", i);
       const Json& j = (*arr)[i];
@@ -276,7 +294,7 @@ void ReadPlacements(JsonReader& r, const Json& root, TrackFile& t) {
       t.boostPads.push_back(b);
     }
   }
-  if (const Json* arr = r.Array(root, "", "hazards")) {
+  if (const Json* arr = r.Array(root, "", "hazards", false, kMaxHazards)) {
     for (size_t i = 0; i < arr->size(); ++i) {
       const std::string p = JsonReader::Index("hazards", i);
       const Json& j = (*arr)[i];
@@ -292,8 +310,8 @@ void ReadPlacements(JsonReader& r, const Json& root, TrackFile& t) {
       t.hazards.push_back(h);
     }
   }
-  auto props = [&](const char* key, std::vector<PropDef>& out, float maxOffset) {
-    const Json* arr = r.Array(root, "", key);
+  auto props = [&](const char* key, std::vector<PropDef>& out, float maxOffset, size_t maxCount) {
+    const Json* arr = r.Array(root, "", key, false, maxCount);
     if (!arr) return;
     for (size_t i = 0; i < arr->size(); ++i) {
       const std::string p = JsonReader::Index(key, i);
@@ -309,9 +327,10 @@ void ReadPlacements(JsonReader& r, const Json& root, TrackFile& t) {
       out.push_back(s);
     }
   };
-  props("obstacles", t.obstacles, 60);
-  props("decorations", t.decorations, 300);
-  if (const Json* arr = r.Array(root, "", "scatter")) {
+  props("obstacles", t.obstacles, 60, kMaxObstacles);
+  props("decorations", t.decorations, 300, kMaxDecorations);
+  size_t scattered = 0;
+  if (const Json* arr = r.Array(root, "", "scatter", false, kMaxScatterEntries)) {
     for (size_t i = 0; i < arr->size(); ++i) {
       const std::string p = JsonReader::Index("scatter", i);
       const Json& j = (*arr)[i];
@@ -328,7 +347,11 @@ void ReadPlacements(JsonReader& r, const Json& root, TrackFile& t) {
       if (s.maxOffset < s.minOffset) r.Fail(JsonReader::Join(p, "maxOffset"), "must be at least minOffset");
       if (s.maxSize < s.minSize) r.Fail(JsonReader::Join(p, "maxSize"), "must be at least minSize");
       t.scatter.push_back(s);
+      scattered += size_t(std::max(0, s.count));
     }
+    if (scattered > kMaxScatteredProps)
+      r.Fail("scatter", "places at most " + std::to_string(kMaxScatteredProps) + " props in all, got " +
+                            std::to_string(scattered) + "; lower the counts");
   }
 }
 
@@ -360,6 +383,12 @@ TrackFileResult ParseTrackFile(std::string_view text, std::string fileName) {
     auto dash = what.rfind(" - ");
     std::string detail = dash == std::string::npos ? what : what.substr(dash + 3);
     r.Fail("", "is not valid JSON at " + Where(text, e.byte) + ": " + detail);
+    return result;
+  } catch (const Json::exception& e) {
+    // A number beyond the range of a double (1e400) and the like.
+    std::string what = e.what();
+    auto bracket = what.find("] ");
+    r.Fail("", "is not valid JSON: " + (bracket == std::string::npos ? what : what.substr(bracket + 2)));
     return result;
   }
   if (!root.is_object()) {

@@ -101,6 +101,34 @@ const BrokenCase kBroken[] = {
      },
      "points", "more than 20000 cross sections"},
     {"grid wider than the road", [](json& j) { j["start"]["columnSpacing"] = 14; }, "start.columnSpacing", "off the"},
+    // Sizes that would make building take minutes or memory run out.
+    {"item box row of 30000 boxes",
+     [](json& j) { j["itemBoxes"][0]["offsets"] = json(std::vector<double>(30000, 0.0)); }, "itemBoxes[0].offsets",
+     "at most 8 entries, got 30000"},
+    {"thousands of item box rows",
+     [](json& j) { j["itemBoxes"] = json(std::vector<json>(5000, j["itemBoxes"][0])); }, "itemBoxes", "at most 100"},
+    {"thousands of walls", [](json& j) { j["walls"] = json(std::vector<json>(5000, j["walls"][0])); }, "walls", "at most 200"},
+    {"thousands of kerbs", [](json& j) { j["kerbs"] = json(std::vector<json>(5000, j["kerbs"][0])); }, "kerbs", "at most 200"},
+    {"thousands of jumps", [](json& j) { j["jumps"] = json(std::vector<json>(5000, j["jumps"][0])); }, "jumps", "at most 64"},
+    {"thousands of boost pads",
+     [](json& j) { j["boostPads"] = json(std::vector<json>(5000, j["boostPads"][0])); }, "boostPads", "at most 100"},
+    {"thousands of hazards", [](json& j) { j["hazards"] = json(std::vector<json>(5000, j["hazards"][0])); }, "hazards", "at most 100"},
+    {"thousands of obstacles",
+     [](json& j) { j["obstacles"] = json(std::vector<json>(5000, j["obstacles"][0])); }, "obstacles", "at most 300"},
+    {"tens of thousands of decorations",
+     [](json& j) { j["decorations"] = json(std::vector<json>(20000, {{"at", 1}, {"kind", "tree"}})); }, "decorations",
+     "at most 1000"},
+    {"200 scatter entries of 5000 props",
+     [](json& j) { j["scatter"] = json(std::vector<json>(200, {{"kind", "tree"}, {"count", 5000}})); }, "scatter",
+     "at most 32"},
+    {"a million scattered props",
+     [](json& j) { j["scatter"] = json(std::vector<json>(30, {{"kind", "tree"}, {"count", 5000}})); }, "scatter",
+     "at most 10000 props in all"},
+    {"hundreds of surfaces",
+     [](json& j) {
+       for (int k = 0; k < 300; ++k) j["surfaces"]["s" + std::to_string(k)] = json::object();
+     },
+     "surfaces", "at most 32"},
 };
 
 class BrokenTrack : public ::testing::TestWithParam<BrokenCase> {};
@@ -162,6 +190,20 @@ TEST(TrackFile, NotJsonSaysWhere) {
   ASSERT_EQ(r.errors.size(), 1u);
   EXPECT_EQ(r.errors[0].field, "");
   EXPECT_NE(r.errors[0].reason.find("not valid JSON at line 3"), std::string::npos) << r.errors[0].reason;
+}
+
+// A number past the range of a double is refused like bad JSON, not thrown.
+TEST(TrackFile, NumberBeyondDoubleRangeIsAnError) {
+  for (const char* number : {"1e400", "-1e400", "1e99999"}) {
+    std::string text = BaseTrack().dump();
+    const std::string width = "\"width\":";
+    text.insert(text.find('{', text.find("\"points\"")) + 1, width + number + ",");
+    TrackResult r = GenerateTrack(text, "huge.json");
+    ASSERT_FALSE(r.ok()) << number;
+    ASSERT_EQ(r.errors.size(), 1u) << JoinMessages(r.errors);
+    EXPECT_EQ(r.errors[0].Message().rfind("huge.json: ", 0), 0u) << r.errors[0].Message();
+    EXPECT_NE(r.errors[0].reason.find("not valid JSON"), std::string::npos) << r.errors[0].reason;
+  }
 }
 
 TEST(TrackFile, RootMustBeAnObject) {
