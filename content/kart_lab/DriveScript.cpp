@@ -39,7 +39,14 @@ bool ParseDriveScript(const std::string& text, DriveScript& out, std::string& er
     error = "the drive script must be a JSON list of segments like [{\"t\": 3, \"accel\": 1}]";
     return false;
   }
+  // The lab reports every physics step, so the script's length sets the report's size.
+  if (j.size() > kMaxDriveSegments) {
+    error = "the drive script holds " + std::to_string(j.size()) + " segments; at most " +
+            std::to_string(kMaxDriveSegments) + " are read";
+    return false;
+  }
   DriveScript script;
+  double total = 0;
   for (size_t i = 0; i < j.size(); ++i) {
     const json& s = j[i];
     std::string where = "segment " + std::to_string(i + 1);
@@ -75,7 +82,7 @@ bool ParseDriveScript(const std::string& text, DriveScript& out, std::string& er
       };
       bool ok = true;
       if (k == "t")
-        ok = number(seg.t, 0, 3600), hasT = true;
+        ok = number(seg.t, 0, kMaxDriveSeconds), hasT = true;
       else if (k == "accel")
         ok = number(seg.accel, 0, 1);
       else if (k == "brake")
@@ -107,6 +114,12 @@ bool ParseDriveScript(const std::string& text, DriveScript& out, std::string& er
     }
     if (!hasT) {
       error = where + ": needs a time \"t\" in seconds";
+      return false;
+    }
+    total += seg.t;
+    if (total > kMaxDriveSeconds) {
+      error = where + ": the script would run past " + std::to_string(int(kMaxDriveSeconds)) +
+              " seconds in all; shorten it or split it into several runs";
       return false;
     }
     script.segments.push_back(seg);

@@ -4,6 +4,7 @@
 //   [{"t": 3, "accel": 1}, {"t": 2.5, "accel": 1, "steer": 1, "drift": true}]
 // Missing controls are 0 or false; "boost": true holds the boost button and
 // "spinout": "Yaw" (or "Pitch", "Roll") spins the kart out as the segment starts.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,10 @@ struct DriveScript {
   // The segment active at time (the last one after the end); nullptr when empty.
   const DriveSegment* At(float time, int* index = nullptr) const;
 };
+
+// A script holds at most this many segments and runs at most this long in all.
+inline constexpr size_t kMaxDriveSegments = 1000;
+inline constexpr float kMaxDriveSeconds = 600;
 
 // False with error saying which segment and field is wrong.
 bool ParseDriveScript(const std::string& text, DriveScript& out, std::string& error);

@@ -205,12 +205,21 @@ TEST(KartLab, BadGroundAndScriptsAreRefused) {
       {R"([{"t": 1, "spinout": "Sideways"}])", "\"spinout\""},
       {R"([{"t": 1, "nitro": true}])", "unknown control \"nitro\""},
       {"[{", "not valid JSON"},
+      {R"([{"t": 1e400}])", "not valid JSON"},
+      {R"([{"t": 601}])", "segment 1, \"t\""},
+      {R"([{"t": 400}, {"t": 300}])", "segment 2: the script would run past 600 seconds"},
   };
   for (const Case& c : cases) {
     content::DriveScript s;
     EXPECT_FALSE(content::ParseDriveScript(c.text, s, error)) << c.text;
     EXPECT_NE(error.find(c.expect), std::string::npos) << c.text << " -> " << error;
   }
+  // Thirty hours in short segments is refused by the count before anything grows.
+  std::string many = "[";
+  for (int i = 0; i < 108000; ++i) many += std::string(i ? "," : "") + R"({"t": 1})";
+  content::DriveScript s;
+  EXPECT_FALSE(content::ParseDriveScript(many + "]", s, error));
+  EXPECT_NE(error.find("at most 1000"), std::string::npos) << error;
 }
 
 TEST(KartLab, ReportHoldsSamplesAndEvents) {
