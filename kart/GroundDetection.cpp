@@ -213,6 +213,7 @@ engine::Routine Kart::EvaluateNearestSurfacePoint() {
     const float layerStep = engine::kPi / float(std::max(L, 1));
     float layerAngle = layerStep - engine::kPi / 2;
     RaycastHit hit;
+    bool waited = false;  // a sweep always yields at least once, whatever its tuning
 
     if (SphereCast(rotator->Position(), -rotator->Up(), hit) && hit.distance < bestDistance) {
       bestDistance = hit.distance;
@@ -232,6 +233,7 @@ engine::Routine Kart::EvaluateNearestSurfacePoint() {
         curGravityCasts += 1;
         if (curGravityCasts >= gravityCastsPerFrame) {
           curGravityCasts = 0;
+          waited = true;
           co_await engine::NextPhysicsStep();
         }
       }
@@ -243,6 +245,12 @@ engine::Routine Kart::EvaluateNearestSurfacePoint() {
       bestPoint = hit.point;
     }
     nearestSurfacePoint = bestPoint;
+    // No ring (one layer, no segments) or more casts a step than a sweep holds:
+    // the next sweep waits for the next step instead of spinning inside this one.
+    if (!waited) {
+      curGravityCasts = 0;
+      co_await engine::NextPhysicsStep();
+    }
   }
 }
 

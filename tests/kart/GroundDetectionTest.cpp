@@ -204,3 +204,28 @@ TEST(KartGroundDetection, NearestSurfaceGravityPointsFromTheNearestHitToTheKart)
   EXPECT_FALSE(k.IsGravityCasting());
   EXPECT_EQ(k.currentGravityDir, Vector3(0, 1, 0));
 }
+
+// Tunings whose sweep casts nothing between waits (no ring layers, no segments,
+// more casts a step than a sweep has) still finish every step and find the floor.
+TEST(KartGroundDetection, NearestSurfaceSearchWithDegenerateTuningFinishesEachStep) {
+  struct Case {
+    int layers, segments, castsPerStep;
+  } cases[] = {{1, 8, 10}, {8, 0, 10}, {0, 0, 1}, {8, 8, 1000000000}, {-5, -5, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.layers << " layers, " << c.segments << " segments, " << c.castsPerStep);
+    KartTestWorld w;
+    w.AddPlane(-3);
+    TestKartOptions o;
+    o.position = {0, 5, 0};
+    Kart& k = w.AddKart(o);
+    k.airGravityMode = Kart::GravityMode::NearestSurface;
+    k.gravityCastLayers = c.layers;
+    k.gravityCastSegments = c.segments;
+    k.gravityCastsPerFrame = c.castsPerStep;
+    k.gravityAdd = 0;
+    w.Flush();
+    w.Step(5);
+    EXPECT_TRUE(k.IsGravityCasting());
+    EXPECT_NEAR(k.NearestSurfacePoint().y, -3, 0.5f);  // the straight-down cast finds the floor
+  }
+}
