@@ -38,6 +38,9 @@ struct FreeDriveConfig {
   std::shared_ptr<const cars::CarRecord> car;
 };
 
+const engine::Color kDriftIdle = engine::Color::Hex(0xffffff, 0.75f);
+const engine::Color kDriftLit = engine::Color::Hex(0xffc040);
+
 // Speed, lap and the drift charge in the top left corner: the meter fills while
 // a drift charges its next boost level, and the levels earned show beside it.
 class DriveHud : public engine::Component {
@@ -45,6 +48,7 @@ class DriveHud : public engine::Component {
   engine::Ref<Skidpan::Kart> kart;
   engine::Ref<engine::ui::Label> speed;
   engine::Ref<engine::ui::Slider> charge;
+  engine::Ref<engine::ui::Label> chargeName;
   engine::Ref<engine::ui::Label> levels;
   std::shared_ptr<DriveLog> log;
 
@@ -52,7 +56,7 @@ class DriveHud : public engine::Component {
   void OnAppPause(bool paused) override {
     if (paused) SetPaused(true);
   }
-  engine::Ref<engine::ui::Label> pausedLabel;
+  engine::Ref<engine::ui::Widget> pausedLabel;  // the pause panel, shown while paused
 
   void OnFrame() override {
     if (auto* input = GetWorld().GetSystem<engine::InputSystem>()) {
@@ -70,6 +74,7 @@ class DriveHud : public engine::Component {
       l->SetText(text);
     }
     if (engine::ui::Slider* c = charge.Get()) c->SetValue(k->drifting ? k->GetBoostValue() : 0.0f, false);
+    if (engine::ui::Label* l = chargeName.Get()) l->color = k->drifting ? kDriftLit : kDriftIdle;
     if (engine::ui::Label* l = levels.Get()) {
       char text[32];
       std::snprintf(text, sizeof text, k->boostCount > 0 ? "BOOST x%d" : "", k->boostCount);
@@ -81,7 +86,7 @@ class DriveHud : public engine::Component {
   void SetPaused(bool p) {
     paused_ = p;
     GetWorld().time.timeScale = p ? 0.0f : 1.0f;
-    if (engine::ui::Label* l = pausedLabel.Get()) l->Object().SetActive(p);
+    if (engine::ui::Widget* w = pausedLabel.Get()) w->Object().SetActive(p);
   }
   bool paused_ = false;
 };
@@ -128,27 +133,44 @@ void BuildFreeDrive(engine::Scene& scene, const FreeDriveConfig& config, const s
   recorder.log = log;
 
   if (config.visuals) {
-    engine::ui::Canvas& hudCanvas = engine::ui::MakeCanvas(scene, "Hud", 5);
-    auto& label = engine::ui::MakeLabel(hudCanvas.GetTransform(), "Speed", {engine::ui::Anchor::TopLeft, {40, 30}, {700, 80}},
-                                        "", 54, engine::Color::White(), engine::ui::HAlign::Left);
+    namespace ui = engine::ui;
+    ui::Canvas& hudCanvas = ui::MakeCanvas(scene, "Hud", 5);
+    // Filled in from the first frame on; the text here is what the first picture shows.
+    auto& label = ui::MakeLabel(hudCanvas.GetTransform(), "Speed", {ui::Anchor::TopLeft, {40, 30}, {700, 80}},
+                                "  0 km/h   lap 1", 54, engine::Color::White(), ui::HAlign::Left);
     label.shadow = true;
-    auto& charge = engine::ui::MakeSlider(hudCanvas.GetTransform(), "DriftCharge",
-                                          {engine::ui::Anchor::TopLeft, {40, 120}, {360, 26}}, 0, 1, 0,
-                                          engine::Color::Hex(0x101820, 0.5f), engine::Color::Hex(0xf5a524), false);
-    auto& levels = engine::ui::MakeLabel(hudCanvas.GetTransform(), "BoostLevels",
-                                         {engine::ui::Anchor::TopLeft, {420, 104}, {300, 60}}, "", 40,
-                                         engine::Color::Hex(0xffd23f), engine::ui::HAlign::Left);
+    // The drift meter: a named gauge on its own dark plate, so it reads as an
+    // empty meter over sky or road while not drifting; the name lights up while a
+    // drift charges the next boost.
+    auto& driftPlate = ui::MakeImage(hudCanvas.GetTransform(), "DriftMeter", {ui::Anchor::TopLeft, {32, 108}, {430, 52}},
+                                     engine::Color::Hex(0x0b1220, 0.55f), 14);
+    auto& driftName = ui::MakeLabel(driftPlate.GetTransform(), "DriftLabel", {ui::Anchor::Left, {16, 0}, {110, 44}},
+                                    "DRIFT", 34, kDriftIdle, ui::HAlign::Left);
+    driftName.shadow = true;
+    auto& charge = ui::MakeSlider(driftPlate.GetTransform(), "DriftCharge", {ui::Anchor::Left, {126, 0}, {288, 22}},
+                                  0, 1, 0, engine::Color::Hex(0xffffff, 0.22f), engine::Color::Hex(0xf5a524), false);
+    auto& levels = ui::MakeLabel(hudCanvas.GetTransform(), "BoostLevels", {ui::Anchor::TopLeft, {470, 104}, {300, 60}},
+                                 "", 40, engine::Color::Hex(0xffd23f), ui::HAlign::Left);
     levels.shadow = true;
     auto& hud = hudCanvas.Object().AddComponent<DriveHud>();
     hud.kart = &kart;
     hud.speed = &label;
     hud.charge = &charge;
+    hud.chargeName = &driftName;
     hud.levels = &levels;
-    auto& paused = engine::ui::MakeLabel(hudCanvas.GetTransform(), "Paused", {engine::ui::Anchor::Center, {0, -80}, {1000, 120}},
-                                         "Paused: P to go on, Escape to leave", 60);
+    // Paused: the picture dims and the text sits on a dark panel, readable over any track.
+    auto& pauseShade = ui::MakeImage(hudCanvas.GetTransform(), "PauseShade", {ui::Anchor::Stretch, {0, 0}, {0, 0}},
+                                     engine::Color::Hex(0x000000, 0.35f));
+    auto& pausePanel = ui::MakeImage(pauseShade.GetTransform(), "PausePanel", {ui::Anchor::Center, {0, -60}, {900, 230}},
+                                     engine::Color::Hex(0x0b1220, 0.82f), 28);
+    auto& paused = ui::MakeLabel(pausePanel.GetTransform(), "Paused", {ui::Anchor::Center, {0, -40}, {860, 100}},
+                                 "Paused", 72);
     paused.shadow = true;
-    paused.Object().SetActive(false);
-    hud.pausedLabel = &paused;
+    auto& pauseHint = ui::MakeLabel(pausePanel.GetTransform(), "PauseHint", {ui::Anchor::Center, {0, 52}, {860, 60}},
+                                    "P to go on, Escape to leave", 40, engine::Color::Hex(0xd8e0ea));
+    pauseHint.shadow = true;
+    pauseShade.Object().SetActive(false);
+    hud.pausedLabel = &pauseShade;
     hud.log = log;
     BuildMinimap(scene, kart);
     if (!config.autopilot) BuildTouchLayout(scene, inputManager, config.touchScreen);

@@ -14,8 +14,11 @@ namespace {
 constexpr float kHeight = 150;  // m above the kart
 constexpr float kRange = 70;    // m from the kart to the map's edge
 
+constexpr engine::Color kGround = engine::Color::Hex(0x5a9e4b);  // where the map shows nothing
+
 // Keeps the map camera over the kart, north up, and hands its picture to the
-// widget once the widgets' bridge to the renderer exists.
+// widget as soon as the widgets' bridge to the renderer exists (at once when
+// the scene is built during a frame, so the very first picture shows the map).
 class MinimapFollow : public engine::Component {
  public:
   engine::Ref<Skidpan::Kart> kart;
@@ -23,17 +26,20 @@ class MinimapFollow : public engine::Component {
   engine::Ref<engine::ui::Image> image;
   engine::Ref<engine::ui::Image> marker;
 
-  void OnFrame() override {
-    Skidpan::Kart* k = kart.Get();
-    if (!k) return;
-    engine::Vector3 p = k->GetTransform().Position();
-    GetTransform().SetPose({p.x, p.y + kHeight, p.z},
-                           engine::Quaternion::LookRotation(engine::Vector3::Down(), engine::Vector3::Forward()));
+  void Follow() {
+    if (Skidpan::Kart* k = kart.Get()) {
+      engine::Vector3 p = k->GetTransform().Position();
+      GetTransform().SetPose({p.x, p.y + kHeight, p.z},
+                             engine::Quaternion::LookRotation(engine::Vector3::Down(), engine::Vector3::Forward()));
+    }
     engine::ui::Image* img = image.Get();
     if (img && img->texture == 0)
-      if (auto* draw = GetWorld().GetSystem<engine::ui::UiDrawSystem>(); draw && draw->Bridge())
+      if (auto* draw = GetWorld().GetSystem<engine::ui::UiDrawSystem>(); draw && draw->Bridge()) {
         img->texture = draw->Bridge()->Register(picture);
+        img->color = engine::Color::White();
+      }
   }
+  void OnFrame() override { Follow(); }
 };
 
 }  // namespace
@@ -49,7 +55,7 @@ void BuildMinimap(engine::Scene& scene, Skidpan::Kart& kart) {
   cam.target = picture;
   cam.depth = -1;  // before the main camera, so the corner shows this frame's picture
   cam.drawSky = false;
-  cam.clearColor = engine::Color::Hex(0x5a9e4b);
+  cam.clearColor = kGround;
   cam.drawParticles = false;
   cam.drawShadows = false;
   cam.fog = false;
@@ -58,8 +64,9 @@ void BuildMinimap(engine::Scene& scene, Skidpan::Kart& kart) {
   auto& frame = engine::ui::MakeImage(canvas.GetTransform(), "MinimapFrame",
                                       {engine::ui::Anchor::TopRight, {-32, 32}, {300, 300}},
                                       engine::Color::Hex(0xffffff, 0.9f), 24);
+  // Ground-coloured until it shows the camera's picture, never a blank white box.
   auto& map = engine::ui::MakeImage(frame.GetTransform(), "Minimap", {engine::ui::Anchor::Center, {0, 0}, {284, 284}},
-                                    engine::Color::White(), 18);
+                                    kGround, 18);
   auto& marker = engine::ui::MakeImage(map.GetTransform(), "You", {engine::ui::Anchor::Center, {0, 0}, {18, 18}},
                                        engine::Color::Hex(0xe8322b), 9);
   auto& follow = o.AddComponent<MinimapFollow>();
@@ -67,6 +74,7 @@ void BuildMinimap(engine::Scene& scene, Skidpan::Kart& kart) {
   follow.picture = picture;
   follow.image = &map;
   follow.marker = &marker;
+  follow.Follow();
 }
 
 }  // namespace content
