@@ -29,6 +29,7 @@ void KartCamera::OnCreate() {
 
 void KartCamera::Initialize(Kart* kart) {
   targetKart = kart;
+  hasStepPose = false;  // a new target: the first step's pose is drawn as it is, not blended from the old
   if (!kart) return;
   Transform* k = kart->rotator.Get();
   if (!smoothObj) {
@@ -113,10 +114,26 @@ void KartCamera::OnPhysicsStep() {
   else
     castDist = Lerp(castDist, 0.0f, smoothRate * dt);
 
+  previousPos = targetPos;
+  previousRot = targetRot;
   targetPos = rPos + (highPoint - rPos) * castDist;
   const Quaternion rRot = R->Rotation();
   targetRot = Quaternion::LookRotation(rRot * Vector3::Forward() * s, rRot * Vector3::Up());
+  if (!hasStepPose || lookBack != lastLookBack) {
+    // First pose, or a look-back switch: a cut, not a glide through the kart.
+    previousPos = targetPos;
+    previousRot = targetRot;
+  }
+  hasStepPose = true;
+  lastLookBack = lookBack;
   GetTransform().SetPose(targetPos, targetRot);
+}
+
+void KartCamera::OnFrame() {
+  if (!hasStepPose || !targetKart) return;
+  const float alpha = GetTime().interpolation;
+  GetTransform().SetPose(Vector3::LerpUnclamped(previousPos, targetPos, alpha),
+                         Quaternion::Slerp(previousRot, targetRot, alpha));
 }
 
 }  // namespace Skidpan

@@ -7,8 +7,11 @@
 // camera's near clip), engine/audio (listener velocity mode), engine/input
 // (action callbacks), kart/ (Kart: rotator, localVel), input/ (InputManager's
 // shared camera values).
-// Does not: draw, smooth the camera's own pose, or choose which kart to follow
-// (the level play manager does).
+// The pose is worked out in physics steps, where the kart's body moves; between
+// steps the camera is drawn blended between its last two step poses by the same
+// fraction the engine blends the kart's body with, so the kart sits still on
+// screen at any frame rate.
+// Does not: draw, or choose which kart to follow (the level play manager does).
 #include "camera/ChaseMath.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -32,6 +35,8 @@ class KartCamera : public engine::Component {
   engine::Ref<Kart> targetKart;     // the followed kart
   engine::Vector3 targetPos{};      // position given to the camera in the last step
   engine::Quaternion targetRot{};   // rotation given to the camera in the last step
+  engine::Vector3 previousPos{};    // the same one step earlier (the blend's start)
+  engine::Quaternion previousRot{};
   float initialDist = 6;            // m behind the kart at rest
   float initialHeight = 2;          // m above it at rest
   float maxVelDist = 1;             // m, bound of every speed-dependent offset
@@ -44,8 +49,10 @@ class KartCamera : public engine::Component {
   // Creation step: finds the camera, sets the listener to physics-step
   // velocities, then Initialize(targetKart).
   void OnCreate() override;
-  // The follow step.
+  // The follow step: the new step pose, which the camera holds during the step.
   void OnPhysicsStep() override;
+  // Drawn pose: between the last two step poses by the world's interpolation.
+  void OnFrame() override;
   // Destroys the two frames.
   void OnDestroy() override;
 
@@ -89,6 +96,8 @@ class KartCamera : public engine::Component {
   float upDirBlend = 1;
   engine::Vector2 rotateInput{};
   bool lookBack = false;
+  bool hasStepPose = false;
+  bool lastLookBack = false;  // a step has placed the camera since it last (re)started following
 };
 
 }  // namespace Skidpan

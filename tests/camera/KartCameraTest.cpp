@@ -3,6 +3,9 @@
 // kart, and re-targeting.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "camera/KartCamera.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Scene.h"
@@ -19,6 +22,8 @@ using engine::Vector3;
 using kart_test::KartTestWorld;
 
 namespace {
+
+using kart_test::kFrameLengths;
 
 void ExpectNear(Vector3 a, Vector3 b, float tol, const char* what = "") {
   EXPECT_NEAR(a.x, b.x, tol) << what;
@@ -53,8 +58,10 @@ struct CameraWorld {
     InputManager::lookBackButton = false;
   }
   Vector3 K() const { return kart->rotator->Position(); }
-  Vector3 CamPos() const { return chase->GetTransform().Position(); }
-  Vector3 CamForward() const { return chase->GetTransform().Forward(); }
+  // The pose the last physics step gave the camera (drawn poses blend towards it).
+  Vector3 CamPos() const { return chase->targetPos; }
+  Vector3 CamForward() const { return chase->targetRot * Vector3::Forward(); }
+  Vector3 CamUp() const { return chase->targetRot * Vector3::Up(); }
   int ObjectsNamed(const char* name) const {
     int n = 0;
     for (engine::SceneObject* r : const_cast<KartTestWorld&>(w).Scene().Roots())
@@ -71,7 +78,7 @@ TEST(KartCamera, AtRestSitsBehindAndAboveLookingAhead) {
   ExpectNear(c.chase->OrbitPoint()->LocalPosition(), {0, 2, -6}, 1e-5f);
   ExpectNear(c.CamPos(), c.K() + Vector3(0, 2, -6), 1e-4f);
   ExpectNear(c.CamForward(), {0, 0, 1}, 1e-4f);
-  EXPECT_EQ(c.chase->targetPos, c.CamPos());
+  EXPECT_EQ(c.chase->GetTransform().Position(), c.CamPos()) << "at rest the drawn pose is the step pose";
   EXPECT_EQ(c.chase->CastDist(), 0.0f);
   EXPECT_EQ(c.ObjectsNamed("Kart Camera Smoother"), 1);
   EXPECT_EQ(c.ObjectsNamed("Kart Camera Rotator"), 0) << "the orbit point is a child of the smoother";
@@ -91,26 +98,79 @@ TEST(KartCamera, SpeedMovesTheOrbitPointWithinItsBounds) {
       {"rising 10 m/s: height 1", {0, 10, 0}, {0, 1, -6}, {0, 0, 0}},
       {"sliding right 10 m/s: frame 1 m to the left", {10, 0, 0}, {0, 2, -7}, {-1, 0, 0}},
   };
-  for (const Case& k : cases) {
-    CameraWorld c;
-    c.kart->localVel = k.localVel;
-    c.w.Simulate(3);  // the smoothed velocity has converged
-    ExpectNear(c.chase->SmoothVel(), k.localVel, 1e-3f, k.what);
-    ExpectNear(c.chase->OrbitPoint()->LocalPosition(), k.orbitLocal, 1e-3f, k.what);
-    ExpectNear(c.chase->SmoothFrame()->Position() - c.K(), k.frameShift, 1e-3f, k.what);
-  }
+  for (const Case& k : cases)
+    for (float frame : kFrameLengths) {
+      CameraWorld c;
+      c.w.frameSeconds = frame;
+      c.kart->localVel = k.localVel;
+      c.w.Simulate(3);  // the smoothed velocity has converged
+      ExpectNear(c.chase->SmoothVel(), k.localVel, 1e-3f, k.what);
+      ExpectNear(c.chase->OrbitPoint()->LocalPosition(), k.orbitLocal, 1e-3f, k.what);
+      ExpectNear(c.chase->SmoothFrame()->Position() - c.K(), k.frameShift, 1e-3f, k.what);
+    }
 }
 
 TEST(KartCamera, FollowsADrivingKartFromBehind) {
+  for (float frame : kFrameLengths) {
+    CameraWorld c(false);
+    c.w.frameSeconds = frame;
+    c.w.SimulateWith(3, [&](int) { kart_test::Hold(*c.kart, 1); });
+    ASSERT_GT(c.kart->localVel.z, 20.0f) << frame;
+    // At speed: about 7 m behind the smoothing frame and about 2 m above it.
+    Vector3 rel = c.CamPos() - c.chase->SmoothFrame()->Position();
+    EXPECT_NEAR(rel.z, -7.0f, 0.05f) << frame;
+    EXPECT_NEAR(rel.y, 2.0f, 0.1f) << frame;
+    EXPECT_NEAR(rel.x, 0.0f, 0.05f) << frame;
+    EXPECT_GT(c.CamForward().z, 0.99f) << frame;
+    // Drawn between the last two steps: still behind and looking ahead.
+    const Vector3 drawn = c.chase->GetTransform().Position() - c.kart->GetTransform().Position();
+    EXPECT_NEAR(drawn.x, 0.0f, 0.05f) << frame;
+    EXPECT_LT(drawn.z, -6.0f) << frame;
+    EXPECT_GT(c.chase->GetTransform().Forward().z, 0.99f) << frame;
+  }
+}
+
+// The kart's drawn body seen from the drawn camera, frame after frame, while it
+// drives a curve at speed: the largest change of its camera-space position
+// from one frame to the next. The camera moves only in physics steps, so
+// without blending it jumps whenever frames fall between steps.
+float WorstFrameJumpInCameraSpace(float frameSeconds) {
   CameraWorld c(false);
-  c.w.SimulateWith(3, [&](int) { kart_test::Hold(*c.kart, 1); });
-  ASSERT_GT(c.kart->localVel.z, 20.0f);
-  // At speed: about 7 m behind the smoothing frame and about 2 m above it.
-  Vector3 rel = c.CamPos() - c.chase->SmoothFrame()->Position();
-  EXPECT_NEAR(rel.z, -7.0f, 0.05f);
-  EXPECT_NEAR(rel.y, 2.0f, 0.1f);
-  EXPECT_NEAR(rel.x, 0.0f, 0.05f);
-  EXPECT_GT(c.CamForward().z, 0.99f);
+  c.w.frameSeconds = frameSeconds;
+  c.w.SimulateWith(2, [&](int) { kart_test::Hold(*c.kart, 1); });
+  float worst = 0;
+  Vector3 last;
+  c.w.SimulateWith(2, [&](int i) {
+    kart_test::Hold(*c.kart, 1, 0, 0.6f);
+    const Vector3 seen = c.chase->GetTransform().InverseTransformPoint(c.kart->GetTransform().Position());
+    if (i > 0) worst = std::max(worst, Vector3::Distance(seen, last));
+    last = seen;
+  });
+  EXPECT_GT(c.kart->localVel.z, 20.0f);
+  return worst;
+}
+
+TEST(KartCamera, KartStaysSteadyOnScreenAtAnyFrameRate) {
+  for (float hz : {50.0f, 60.0f, 144.0f, 100.0f, 30.0f}) {
+    const float worst = WorstFrameJumpInCameraSpace(1.0f / hz);
+    std::printf("[ measure  ] %.0f Hz: worst frame-to-frame move of the kart in camera space %.4f m\n", double(hz),
+                double(worst));
+    EXPECT_LT(worst, 0.03f) << hz << " frames a second";
+  }
+}
+
+TEST(KartCamera, DrawnPoseBlendsBetweenTheLastTwoSteps) {
+  CameraWorld c(false);
+  c.w.SimulateWith(2, [&](int) { kart_test::Hold(*c.kart, 1); });
+  const Vector3 before = c.chase->targetPos;
+  c.w.world.Tick(0.01f);  // half a step: no step runs; drawn halfway from the step before to the last
+  EXPECT_EQ(c.chase->targetPos, before);
+  ExpectNear(c.CamPos(), before, 0);
+  ExpectNear(c.chase->GetTransform().Position(), (c.chase->previousPos + c.chase->targetPos) * 0.5f, 1e-4f);
+  EXPECT_GT(Vector3::Distance(c.chase->previousPos, c.chase->targetPos), 0.3f) << "the kart is moving";
+  c.w.world.Tick(0.01f);  // the step is due: it runs, and the new pose is drawn from the start of the blend
+  ExpectNear(c.chase->previousPos, before, 0);
+  ExpectNear(c.chase->GetTransform().Position(), before, 1e-4f);
 }
 
 TEST(KartCamera, OrbitInputAndItsDeadZone) {
@@ -201,12 +261,12 @@ TEST(KartCamera, RollsWithAnUpsideDownKart) {
   EXPECT_NEAR(c.chase->UpDirBlend(), 0.96f, 1e-5f) << "towards 0 at rollSmoothRate x dt";
   c.w.Simulate(6);
   EXPECT_LT(c.chase->UpDirBlend(), 0.01f);
-  ExpectNear(c.chase->GetTransform().Up(), {0, -1, 0}, 0.02f);
+  ExpectNear(c.CamUp(), {0, -1, 0}, 0.02f);
 
   c.chase->rollWithKart = false;
   c.w.Step();
   EXPECT_EQ(c.chase->UpDirBlend(), 1.0f);
-  ExpectNear(c.chase->GetTransform().Up(), {0, 1, 0}, 1e-3f);
+  ExpectNear(c.CamUp(), {0, 1, 0}, 1e-3f);
 }
 
 TEST(KartCamera, InitializeReusesItsFramesAndNullOnlyClears) {

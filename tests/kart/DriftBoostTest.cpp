@@ -17,7 +17,8 @@ struct Track {
   KartTestWorld w;
   Kart* kart;
   int starts = 0, fails = 0, jumps = 0, lands = 0;
-  explicit Track(KartBoostType type = KartBoostType::DriftAuto) {
+  explicit Track(KartBoostType type = KartBoostType::DriftAuto, float frameSeconds = kart_test::kDt) {
+    w.frameSeconds = frameSeconds;
     w.AddPlane(0, 1000, 10);
     TestKartOptions o;
     o.position = {0, 0.75f, -400};
@@ -57,23 +58,30 @@ TEST(KartDrift, SidedDriftHeldTwoAndAHalfSecondsPaysTwoLevels) {
   (void)speedBefore;
 }
 
+// Both hold at a display's frame rates too, where the kart's frame step (hop
+// and drift start) runs several times, or not at all, between physics steps.
 TEST(KartDrift, CountStopsAtMaxBoosts) {
-  Track t;
-  t.Drive(2, 1);
-  t.Drive(10, 1, 1, true);
-  EXPECT_TRUE(t.K().drifting);
-  EXPECT_EQ(t.K().boostCount, 3);
+  for (float frame : kart_test::kFrameLengths) {
+    Track t(KartBoostType::DriftAuto, frame);
+    t.Drive(2, 1);
+    t.Drive(10, 1, 1, true);
+    EXPECT_TRUE(t.K().drifting) << frame;
+    EXPECT_EQ(t.K().boostCount, 3) << frame;
+    EXPECT_EQ(t.jumps, 1) << frame;
+  }
 }
 
 TEST(KartDrift, DriftTurnsTowardsItsSideWithStickCentred) {
-  Track t;
-  t.Drive(2, 1);
-  t.Drive(0.3f, 1, -1, true);
-  ASSERT_EQ(t.K().driftDir, -1);
-  t.Drive(1, 1, 0, true);
-  // steer limit x drift angle 1.0 x side -1.
-  float limit = 1 + (0.5f - 1) * std::fabs(t.K().localVel.z) / 30;
-  EXPECT_NEAR(t.K().TargetTurnSpeed(), -limit, 0.05f);
+  for (float frame : kart_test::kFrameLengths) {
+    Track t(KartBoostType::DriftAuto, frame);
+    t.Drive(2, 1);
+    t.Drive(0.3f, 1, -1, true);
+    ASSERT_EQ(t.K().driftDir, -1) << frame;
+    t.Drive(1, 1, 0, true);
+    // steer limit x drift angle 1.0 x side -1.
+    float limit = 1 + (0.5f - 1) * std::fabs(t.K().localVel.z) / 30;
+    EXPECT_NEAR(t.K().TargetTurnSpeed(), -limit, 0.05f) << frame;
+  }
 }
 
 TEST(KartDrift, SlowingBelowMinSpeedPaysOutEarnedLevel) {

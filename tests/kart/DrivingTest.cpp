@@ -18,7 +18,8 @@ namespace {
 struct FlatWorld {
   KartTestWorld w;
   Kart* kart;
-  explicit FlatWorld(TestKartOptions o = {}) {
+  explicit FlatWorld(TestKartOptions o = {}, float frameSeconds = kart_test::kDt) {
+    w.frameSeconds = frameSeconds;
     w.AddPlane(0, 1000, 10);
     o.position.z = o.position.z == 0 ? -400 : o.position.z;
     kart = &w.AddKart(o);
@@ -28,27 +29,32 @@ struct FlatWorld {
 };
 }  // namespace
 
+// These hold at any frame length: frames between physics steps change nothing.
 TEST(KartDriving, SettlesOnItsSuspension) {
-  FlatWorld f;
-  f.w.SimulateWith(2, [&](int) { Hold(f.K(), 0); });
-  Kart& k = f.K();
-  EXPECT_TRUE(k.grounded);
-  // Spring 50 x (1 - c/2) minus stick 100 x (c - 0.5) balances gravity 10 at c = 0.72.
-  EXPECT_NEAR(k.Compression(), 0.72f, 0.02f);
-  EXPECT_NEAR(k.GetTransform().Position().y, 0.72f, 0.03f);
-  EXPECT_LT(k.velMag, 0.05f);
+  for (float frame : kart_test::kFrameLengths) {
+    FlatWorld f({}, frame);
+    f.w.SimulateWith(2, [&](int) { Hold(f.K(), 0); });
+    Kart& k = f.K();
+    EXPECT_TRUE(k.grounded) << frame;
+    // Spring 50 x (1 - c/2) minus stick 100 x (c - 0.5) balances gravity 10 at c = 0.72.
+    EXPECT_NEAR(k.Compression(), 0.72f, 0.02f) << frame;
+    EXPECT_NEAR(k.GetTransform().Position().y, 0.72f, 0.03f) << frame;
+    EXPECT_LT(k.velMag, 0.05f) << frame;
+  }
 }
 
 TEST(KartDriving, FullThrottleApproachesMaxSpeed) {
-  FlatWorld f;
-  f.w.SimulateWith(3, [&](int) { Hold(f.K(), 1); });
-  // Gain 1 from standstill, then (30 - v) per second: about 30 (1 - e^-3).
-  EXPECT_GT(f.K().localVel.z, 26);
-  EXPECT_LT(f.K().localVel.z, 30);
-  f.w.SimulateWith(5, [&](int) { Hold(f.K(), 1); });
-  EXPECT_NEAR(f.K().localVel.z, 30, 0.5f);
-  EXPECT_NEAR(f.K().localVel.x, 0, 0.05f);
-  EXPECT_TRUE(f.K().grounded);
+  for (float frame : kart_test::kFrameLengths) {
+    FlatWorld f({}, frame);
+    f.w.SimulateWith(3, [&](int) { Hold(f.K(), 1); });
+    // Gain 1 from standstill, then (30 - v) per second: about 30 (1 - e^-3).
+    EXPECT_GT(f.K().localVel.z, 26) << frame;
+    EXPECT_LT(f.K().localVel.z, 30) << frame;
+    f.w.SimulateWith(5, [&](int) { Hold(f.K(), 1); });
+    EXPECT_NEAR(f.K().localVel.z, 30, 0.5f) << frame;
+    EXPECT_NEAR(f.K().localVel.x, 0, 0.05f) << frame;
+    EXPECT_TRUE(f.K().grounded) << frame;
+  }
 }
 
 TEST(KartDriving, BrakeStopsThenReverses) {
@@ -64,10 +70,12 @@ TEST(KartDriving, BrakeStopsThenReverses) {
 }
 
 TEST(KartDriving, CoastsDownAndAutoStops) {
-  FlatWorld f;
-  f.w.SimulateWith(1, [&](int) { Hold(f.K(), 1); });
-  f.w.SimulateWith(10, [&](int) { Hold(f.K(), 0); });
-  EXPECT_LT(f.K().velMag, 0.05f);
+  for (float frame : kart_test::kFrameLengths) {
+    FlatWorld f({}, frame);
+    f.w.SimulateWith(1, [&](int) { Hold(f.K(), 1); });
+    f.w.SimulateWith(10, [&](int) { Hold(f.K(), 0); });
+    EXPECT_LT(f.K().velMag, 0.05f) << frame;
+  }
 }
 
 TEST(KartDriving, NoTurningOnTheSpot) {
@@ -78,15 +86,17 @@ TEST(KartDriving, NoTurningOnTheSpot) {
 }
 
 TEST(KartDriving, SteeringTurnsAtTheSteerLimit) {
-  FlatWorld f;
-  f.w.SimulateWith(3, [&](int) { Hold(f.K(), 1); });
-  float lvz = f.K().localVel.z;
-  f.w.SimulateWith(1, [&](int) { Hold(f.K(), 1, 0, 1); });
-  float limit = 1 + (0.5f - 1) * std::fabs(f.K().localVel.z) / 30;
-  EXPECT_NEAR(f.K().TargetTurnSpeed(), limit, 0.05f);
-  EXPECT_GT(lvz, 20);
-  // Turning right: heading moved towards +x.
-  EXPECT_GT(f.K().forwardDir.x, 0.5f);
+  for (float frame : kart_test::kFrameLengths) {
+    FlatWorld f({}, frame);
+    f.w.SimulateWith(3, [&](int) { Hold(f.K(), 1); });
+    float lvz = f.K().localVel.z;
+    f.w.SimulateWith(1, [&](int) { Hold(f.K(), 1, 0, 1); });
+    float limit = 1 + (0.5f - 1) * std::fabs(f.K().localVel.z) / 30;
+    EXPECT_NEAR(f.K().TargetTurnSpeed(), limit, 0.05f) << frame;
+    EXPECT_GT(lvz, 20) << frame;
+    // Turning right: heading moved towards +x.
+    EXPECT_GT(f.K().forwardDir.x, 0.5f) << frame;
+  }
 }
 
 TEST(KartDriving, LandEventsAfterADropAreSpacedByAtLeastAFifthOfASecond) {

@@ -1,7 +1,7 @@
 #pragma once
 // A tiny world for kart tests: a World with a PhysicsWorld, a builder for a
-// four-wheeled kart and ground helpers, and Simulate(seconds) that runs one
-// physics step per frame.
+// four-wheeled kart and ground helpers, and Simulate(seconds) that runs frames
+// of frameSeconds (one physics step each unless a test picks a display's rate).
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -37,6 +37,8 @@ using engine::Quaternion;
 using engine::Vector3;
 
 constexpr float kDt = 0.02f;
+// Frames of one physics step, and a display's 60 and 144 frames a second.
+constexpr float kFrameLengths[] = {kDt, 1.0f / 60, 1.0f / 144};
 constexpr int kKartLayer = 8;
 
 struct TestKartOptions {
@@ -60,6 +62,10 @@ class KartTestWorld {
   ~KartTestWorld() { world.RemoveSystem(&physics); }
 
   engine::Scene& Scene() { return world.CurrentScene(); }
+
+  // Frame length of Simulate and SimulateWith: the physics step, or a display's
+  // 1/60 or 1/144 s, where frames fall between steps and bodies are drawn blended.
+  float frameSeconds = kDt;
 
   // A kart: body with box collider, rotator, visual holder, four wheels at
   // (+-0.65, 0, +-0.9) with 1 m suspension. The kart's creation runs at once.
@@ -128,21 +134,22 @@ class KartTestWorld {
     return o;
   }
 
-  // Runs whole frames of one physics step each.
+  // Runs frames of frameSeconds for about `seconds` of game time.
   void Simulate(float seconds) {
-    int steps = int(std::lround(seconds / kDt));
-    for (int i = 0; i < steps; ++i) world.Tick(kDt);
+    int frames = int(std::lround(seconds / frameSeconds));
+    for (int i = 0; i < frames; ++i) world.Tick(frameSeconds);
   }
+  // Runs n frames of exactly one physics step each.
   void Step(int n = 1) {
     for (int i = 0; i < n; ++i) world.Tick(kDt);
   }
-  // Runs frames while calling fn before each.
+  // Runs frames of frameSeconds while calling fn before each.
   template <class Fn>
   void SimulateWith(float seconds, Fn&& fn) {
-    int steps = int(std::lround(seconds / kDt));
-    for (int i = 0; i < steps; ++i) {
+    int frames = int(std::lround(seconds / frameSeconds));
+    for (int i = 0; i < frames; ++i) {
       fn(i);
-      world.Tick(kDt);
+      world.Tick(frameSeconds);
     }
   }
 
