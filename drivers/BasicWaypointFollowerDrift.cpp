@@ -18,8 +18,10 @@ void BasicWaypointFollowerDrift::OnStart() {
   if (BasicWaypoint* t = targetPoint.Get()) nextPoint = t->nextPoint;
 }
 
-void BasicWaypointFollowerDrift::OnFrame() {
+void BasicWaypointFollowerDrift::OnPhysicsStep() {
   BasicWaypoint* a = targetPoint.Get();
+  // A target given after the start step still finds its next point.
+  if (a && !nextPoint) nextPoint = a->nextPoint;
   BasicWaypoint* b = nextPoint.Get();
   Kart* k = theKart.Get();
   engine::Transform* heading = k ? k->rotator.Get() : nullptr;
@@ -41,7 +43,7 @@ void BasicWaypointFollowerDrift::OnFrame() {
   const FollowerTuning tuning{steerAmount, maxBrake, minAccel, reverseSpeedLimit, reverseTimeThreshold,
                               reverseDuration};
   FollowerManoeuvre m{reversing, reverseTime, reverseSteer};
-  const DriveTargets t = FollowWaypoint(m, tuning, dir, k->velMag, GetTime().deltaTime);
+  const DriveTargets t = FollowWaypoint(m, tuning, dir, k->velMag, GetTime().fixedDeltaTime);
   reversing = m.reversing;
   reverseTime = m.reverseTime;
   reverseSteer = m.reverseSteer;

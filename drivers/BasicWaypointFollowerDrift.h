@@ -22,7 +22,10 @@ class BasicWaypointFollowerDrift : public KartInput {
   void OnCreate() override;
   // Before the first frame (when the start hold enables it): nextPoint again.
   void OnStart() override;
-  void OnFrame() override;
+  // Physics step: the rule on the step's poses (so a race is the same at any
+  // frame rate); the targets go to the kart for its next step.
+  void OnPhysicsStep() override;
+  void OnFrame() override {}
 
   engine::Ref<BasicWaypoint> targetPoint;  // waypoint driven at
   engine::Ref<BasicWaypoint> nextPoint;    // always targetPoint's nextPoint
@@ -40,7 +43,7 @@ class BasicWaypointFollowerDrift : public KartInput {
 
   bool Reversing() const { return reversing; }
   float ReverseTime() const { return reverseTime; }
-  // The aim point of the last frame that ran (for tests and debug drawing).
+  // The aim point of the last step that ran (for tests and debug drawing).
   engine::Vector3 LastAim() const { return lastAim_; }
 
  protected:

@@ -36,6 +36,11 @@ void CarCpmanager::OnStart() {
 }
 
 void CarCpmanager::OnFrame() {
+  if (_type == type::player)
+    if (auto* t = posText.Get()) t->SetText(std::to_string(carPosition));
+}
+
+void CarCpmanager::OnPhysicsStep() {
   const engine::Vector3 p = GetTransform().Position();
   // Distance counts from the kart's own grid position, not from the world origin.
   if (!hasPrevious_) {
@@ -44,8 +49,6 @@ void CarCpmanager::OnFrame() {
   }
   distance += (p - previosPos).Magnitude();
   previosPos = p;
-  if (_type == type::player)
-    if (auto* t = posText.Get()) t->SetText(std::to_string(carPosition));
 
   // Fallen below the level (through a gap, off an edge): back to the last checkpoint.
   if (!spawning_)

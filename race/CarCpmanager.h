@@ -43,6 +43,8 @@ class CarCpmanager : public engine::Component {
   float fallDepth = 25;  // m
 
   void OnStart() override;
+  // Distance and the fall check on the step's poses; the position text per frame.
+  void OnPhysicsStep() override;
   void OnFrame() override;
   void OnTriggerEnter(engine::Collider& other) override;
   void OnContactBegin(const engine::Collision& c) override;
