@@ -70,6 +70,7 @@ void BasicWaypointFollowerPlayer::OnFrame() {
   if (engine::SceneObject* w = WrongText.Get())
     if (w->ActiveSelf() != show) w->SetActive(show);
 
+  if (!applyControls) return;
   // The on-screen controls drive the kart while any of them is held, else keys and gamepad.
   const MobileInputStruct& m = InputManager::MobileInput;
   const bool touch = m.accelInput != 0 || m.brakeInput != 0 || m.steerInput != 0 || m.driftButton || m.boostButton ||

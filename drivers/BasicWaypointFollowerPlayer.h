@@ -35,6 +35,8 @@ class BasicWaypointFollowerPlayer : public KartInputPlayer {
   engine::Ref<engine::SceneObject> WrongText;   // the wrong-way message
   bool wrong = false;
 
+  // False: only the wrong-way watch runs (a replay or the autopilot drives the kart).
+  bool applyControls = true;
   float wrongDistance = 40;  // m from the aim point beyond which a wrong heading stays flagged
 
  protected:

@@ -15,6 +15,7 @@
 #include "engine/storage/SettingsStore.h"
 #include "game/AudioManager.h"
 #include "game/ProgressKeys.h"
+#include "input/InputRecording.h"
 #include "input/KartInput.h"
 #include "kart/Kart.h"
 #include "race/RaceManager.h"
@@ -92,6 +93,8 @@ void GameManager::SetEnvir() {
   engine::SceneObject* car = CarIndex < int(player.size()) ? player[size_t(CarIndex)].Get() : nullptr;
   auto place = [](engine::SceneObject& o, engine::Transform* at) {
     if (!at) return;
+    // The grid slot is where a hit before the first checkpoint puts the kart back.
+    if (auto* laps = o.GetComponent<CarCpmanager>()) laps->respawn = at;
     o.GetTransform().SetPosition(at->Position());
     o.GetTransform().SetRotation(at->Rotation());
     if (auto* rb = o.GetComponent<engine::Rigidbody>()) {
@@ -101,7 +104,10 @@ void GameManager::SetEnvir() {
   };
   if (car) {
     place(*car, level->playerSpawnpoint.Get());
+    // On autopilot the player's kart follows the route from its first waypoint.
+    if (auto* f = car->GetComponent<Skidpan::BasicWaypointFollowerDrift>()) f->targetPoint = waypoint;
     car->SetActive(true);
+    HoldPlayer(holding_);
     if (minimaprenderer) minimaprenderer(*car);
     Skidpan::Kart* kart = car->GetComponent<Skidpan::Kart>();
     if (auto* k = kc.Get()) k->targetKart = kart;
@@ -112,7 +118,10 @@ void GameManager::SetEnvir() {
   }
   Skidpan::TransformRef* spawns[3] = {&level->AiSpwanPoint1, &level->AiSpwanPoint2, &level->AiSpwanPoint3};
   for (size_t i = 0; i < 3 && i < Ai.size(); ++i)
-    if (auto* o = Ai[i].Get()) place(*o, spawns[i]->Get());
+    if (auto* o = Ai[i].Get()) {
+      place(*o, spawns[i]->Get());
+      o->SetActive(true);  // built switched off, so nothing falls before it stands on its slot
+    }
   engine::Ref<engine::SceneObject>* env[4] = {&level1, &level2, &level3, &level4};
   const int on = EnvironmentVariantOf(currentLevel);
   for (int i = 0; i < 4; ++i) SetActive(*env[i], i == on);
@@ -121,26 +130,32 @@ void GameManager::SetEnvir() {
 }
 
 void GameManager::SetDriversEnabled(bool on) {
+  holding_ = !on;
   for (auto& a : Ai)
     if (auto* o = a.Get())
       if (auto* f = o->GetComponent<Skidpan::BasicWaypointFollowerDrift>()) f->SetEnabled(on);
-  if (!holdPlayerAtStart) return;
-  if (CarIndex < 0 || CarIndex >= int(player.size())) return;
-  if (auto* car = player[size_t(CarIndex)].Get()) {
-    std::vector<Skidpan::KartInput*> sources;
-    car->GetComponents(sources);
-    for (auto* s : sources) {
-      // While held the kart gets no input: neutral controls, then the source switched off.
-      if (!on)
-        if (auto* k = s->GetKart()) {
-          k->SetAccel(0);
-          k->SetBrake(0);
-          k->SetSteer(0);
-          k->SetDrift(false);
-          k->SetBoost(false);
-        }
-      s->SetEnabled(on);
-    }
+  HoldPlayer(!on);
+}
+
+void GameManager::HoldPlayer(bool hold) {
+  if (!holdPlayerAtStart || CarIndex < 0 || CarIndex >= int(player.size())) return;
+  engine::SceneObject* car = player[size_t(CarIndex)].Get();
+  if (!car) return;
+  std::vector<Skidpan::KartInput*> sources;
+  car->GetComponents(sources);
+  for (auto* s : sources) {
+    // A replay plays back the held frames as they were recorded (neutral controls).
+    if (dynamic_cast<Skidpan::KartInputReplay*>(s)) continue;
+    // Held: neutral controls, then no source reaches the kart until the hold ends.
+    if (hold)
+      if (auto* k = s->GetKart()) {
+        k->SetAccel(0);
+        k->SetBrake(0);
+        k->SetSteer(0);
+        k->SetDrift(false);
+        k->SetBoost(false);
+      }
+    s->SetEnabled(!hold);
   }
 }
 

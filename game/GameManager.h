@@ -90,6 +90,8 @@ class GameManager : public RaceFlow {
 
  private:
   void SetDriversEnabled(bool on);
+  void HoldPlayer(bool hold);
+  bool holding_ = false;
   bool completeStarted_ = false;
   bool completeShown_ = false;
   bool paused_ = false;

@@ -99,6 +99,7 @@ void CarCpmanager::CountLap(bool counted) {
   if (!counted || laps != kLapsToFinish || finishTime_ > 0) return;
 
   finishTime_ = GetTime().TimeSinceLevelLoad();
+  finishStanding_ = carPosition;
   if (RaceFlow* flow = gm.Get()) finishPlace_ = ++flow->finishedKarts;
   if (!player) {
     StartRoutine(FinishStopWait());

@@ -58,6 +58,8 @@ class CarCpmanager : public engine::Component {
   float FinishTime() const { return finishTime_; }
   int Respawns() const { return respawns_; }
   int FinishPlace() const { return finishPlace_; }
+  // carPosition when the kart crossed the line for the last time.
+  int FinishStanding() const { return finishStanding_; }
   // Stars and coins the player's finish earned.
   int CoinsEarned() const { return coinsEarned_; }
 
@@ -76,6 +78,7 @@ class CarCpmanager : public engine::Component {
   float lapTimes_[kLapsToFinish] = {0, 0, 0};
   float finishTime_ = 0;
   int finishPlace_ = 0;
+  int finishStanding_ = 0;
   int respawns_ = 0;
   int coinsEarned_ = 0;
 };

@@ -38,6 +38,8 @@ int main(int argc, char** argv) {
   }
 
   std::string sceneName = appOptions.scene.empty() ? content::DefaultSceneName(catalog) : appOptions.scene;
+  // --race LEVEL goes straight into that race.
+  if (appOptions.scene.empty() && appOptions.Has("race")) sceneName = "race";
   const engine::SceneEntry* entry = catalog.Find(sceneName);
   if (!entry) {
     std::fprintf(stderr, "skidpan: there is no scene named \"%s\"\n\n%s", sceneName.c_str(), usage().c_str());

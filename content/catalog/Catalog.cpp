@@ -2,6 +2,7 @@
 
 #include "content/freedrive/FreeDrive.h"
 #include "content/kart_lab/KartLab.h"
+#include "content/race_scene/RaceScene.h"
 #include "content/render_demo/RenderDemo.h"
 #include "content/ui_demo/UiDemo.h"
 
@@ -28,6 +29,7 @@ void RegisterScenes(engine::SceneCatalog& catalog) {
   RegisterKartLab(catalog);
   AddFreeDriveScene(catalog);
   AddUiDemoScene(catalog);
+  AddRaceScene(catalog);
 }
 
 const char* DefaultSceneName(const engine::SceneCatalog& catalog) {

@@ -1,0 +1,221 @@
+#include "content/race_scene/RaceHud.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Builder.h"
+#include "game/GameManager.h"
+#include "race/CarCpmanager.h"
+#include "race/RaceStartingCountDown.h"
+#include "race/UIControl.h"
+
+namespace content {
+
+namespace {
+using engine::Color;
+using engine::ui::Anchor;
+using engine::ui::Label;
+using engine::ui::MakeButton;
+using engine::ui::MakeCanvas;
+using engine::ui::MakeImage;
+using engine::ui::MakeLabel;
+using engine::ui::MakeSlider;
+
+const Color kPanel = Color::Hex(0x101820, 0.86f);
+const Color kDim = Color::Hex(0x000000, 0.45f);
+const Color kGreen = Color::Hex(0x2fbf71);
+const Color kBlue = Color::Hex(0x3e8ef7);
+const Color kGrey = Color::Hex(0x5b6270);
+const Color kGold = Color::Hex(0xffd23f);
+
+Label& Text(engine::Transform& parent, const char* name, engine::ui::Place at, std::string text, float size,
+            Color color = Color::White(), engine::ui::HAlign h = engine::ui::HAlign::Center) {
+  Label& l = MakeLabel(parent, name, at, std::move(text), size, color, h);
+  l.shadow = true;
+  return l;
+}
+
+// Hides its object a while after it is shown (the "LAP n" banner).
+class HideAfter : public engine::Component {
+ public:
+  float seconds = 1.6f;
+  void OnActivate() override {
+    StopAllRoutines();
+    StartRoutine(Hide());
+  }
+  engine::Routine Hide() {
+    co_await engine::WaitSeconds(seconds);
+    Object().SetActive(false);
+  }
+};
+
+// Keys and gamepad for the race's screens: P, Escape or Start pause and resume;
+// on the result panel Enter goes on (Next, or Restart on the last level), R restarts.
+class RaceKeys : public engine::Component {
+ public:
+  engine::Ref<GameManager> gm;
+  engine::Ref<engine::SceneObject> next;
+  void OnFrame() override {
+    GameManager* g = gm.Get();
+    auto* input = GetWorld().GetSystem<engine::InputSystem>();
+    if (!g || !input || g->Leaving()) return;
+    const bool pause = input->GetKeyDown('p') || input->GetKeyDown(engine::key::Escape) ||
+                       input->GamepadButtonDown(engine::GamepadButton::Start);
+    if (g->LevelCompleteShown()) {
+      if (input->GetKeyDown(engine::key::Return) || input->GamepadButtonDown(engine::GamepadButton::A)) {
+        if (next && next->ActiveSelf())
+          g->NextButton();
+        else
+          g->Restart();
+      } else if (input->GetKeyDown('r')) {
+        g->Restart();
+      }
+      return;
+    }
+    if (pause) {
+      if (g->Paused())
+        g->Resume();
+      else
+        g->pauseBtn();
+    }
+  }
+};
+
+engine::SceneObject& Panel(engine::Transform& canvas, const char* name, const char* title, engine::Vector2 size) {
+  auto& dim = MakeImage(canvas, name, {Anchor::Stretch, {0, 0}, {0, 0}}, kDim);
+  auto& box = MakeImage(dim.GetTransform(), "Box", {Anchor::Center, {0, 0}, size}, kPanel, 28);
+  Text(box.GetTransform(), "Title", {Anchor::Top, {0, 40}, {size.x - 40, 90}}, title, 72);
+  dim.Object().SetActive(false);
+  return dim.Object();
+}
+
+engine::Transform& BoxOf(engine::SceneObject& panel) { return *panel.GetTransform().Find("Box"); }
+}  // namespace
+
+RaceHud BuildRaceHud(engine::Scene& scene, GameManager& gm, CarCpmanager& playerLaps) {
+  RaceHud out;
+  GameManager* g = &gm;
+
+  // ---- race display (switched on after the start hold) ----
+  engine::ui::Canvas& hud = MakeCanvas(scene, "RaceCanvas", 5);
+  engine::Transform& h = hud.GetTransform();
+  auto& posBox = MakeImage(h, "PositionBox", {Anchor::TopLeft, {32, 32}, {300, 200}}, Color::Hex(0x101820, 0.55f), 22);
+  playerLaps.posText = &Text(posBox.GetTransform(), "Position", {Anchor::TopLeft, {18, 4}, {140, 140}}, "1", 128, kGold);
+  Text(posBox.GetTransform(), "OfKarts", {Anchor::TopLeft, {150, 52}, {140, 80}}, "/4", 64, Color::White(),
+       engine::ui::HAlign::Left);
+  Text(posBox.GetTransform(), "LapLabel", {Anchor::BottomLeft, {22, -12}, {120, 50}}, "LAP", 40, Color::Hex(0xc9ccd2),
+       engine::ui::HAlign::Left);
+  playerLaps.LapText = &Text(posBox.GetTransform(), "Laps", {Anchor::BottomLeft, {120, -12}, {160, 50}}, "1/3", 44,
+                             Color::White(), engine::ui::HAlign::Left);
+
+  // Meters at the bottom centre, between the steering strip and the pedals.
+  auto& meters = MakeImage(h, "Meters", {Anchor::Bottom, {0, -28}, {460, 150}}, Color::Hex(0x101820, 0.55f), 18);
+  engine::Transform& m = meters.GetTransform();
+  Text(m, "BoostLabel", {Anchor::TopLeft, {16, 10}, {130, 36}}, "BOOST", 30, Color::White(), engine::ui::HAlign::Left);
+  auto& boost = MakeSlider(m, "BoostMeter", {Anchor::TopLeft, {150, 16}, {290, 26}}, 0, 1, 0,
+                           Color::Hex(0x000000, 0.5f), Color::Hex(0xff0000), false);
+  Text(m, "ReserveLabel", {Anchor::TopLeft, {16, 56}, {130, 36}}, "TURBO", 30, Color::White(), engine::ui::HAlign::Left);
+  auto& reserve = MakeSlider(m, "ReserveMeter", {Anchor::TopLeft, {150, 62}, {290, 26}}, 0, 1, 0,
+                             Color::Hex(0x000000, 0.5f), kBlue, false);
+  Text(m, "AirLabel", {Anchor::TopLeft, {16, 102}, {130, 36}}, "AIR", 30, Color::White(), engine::ui::HAlign::Left);
+  auto& air = MakeSlider(m, "AirMeter", {Anchor::TopLeft, {150, 108}, {290, 26}}, 0, 1, 0, Color::Hex(0x000000, 0.5f),
+                         Color::Hex(0xf5a524), false);
+
+  // The held item under the position box, on the left edge above the steering strip.
+  auto& itemBox = MakeImage(h, "ItemBox", {Anchor::TopLeft, {32, 248}, {300, 120}}, Color::Hex(0x101820, 0.55f), 18);
+  engine::Transform& ib = itemBox.GetTransform();
+  auto icon = [&](const char* name, Color c, const char* letter) {
+    auto& i = MakeImage(ib, name, {Anchor::Left, {14, 0}, {92, 92}}, c, 46);
+    Text(i.GetTransform(), "Letter", {Anchor::Center, {0, 0}, {92, 92}}, letter, 56);
+    i.Object().SetActive(false);
+    return &i.Object();
+  };
+  auto& ui = hud.Object().AddComponent<Skidpan::UIControl>();
+  ui.Rocket = icon("Rocket", Color::Hex(0xe5484d), "R");
+  ui.Bomb = icon("Bomb", Color::Hex(0x2b2d33), "B");
+  ui.Boost = icon("Turbo", Color::Hex(0x3e8ef7), "T");
+  ui.Bounce = icon("Bounce", Color::Hex(0x2fbf71), "O");
+  ui.itemText = &Text(ib, "ItemName", {Anchor::TopLeft, {120, 14}, {170, 50}}, "No Item", 36, Color::White(),
+                      engine::ui::HAlign::Left);
+  ui.ammoText = &Text(ib, "Ammo", {Anchor::TopLeft, {120, 62}, {170, 50}}, "", 40, kGold, engine::ui::HAlign::Left);
+  ui.boostMeter = &boost;
+  ui.boostMeterFill = boost.fill;
+  ui.boostReserveMeter = &reserve;
+  ui.airTimeMeter = &air;
+  out.ui = &ui;
+
+  // Pause button left of the minimap (which holds the top right corner).
+  MakeButton(h, "Pause", {Anchor::TopRight, {-356, 32}, {120, 120}}, "II", Color::Hex(0x101820, 0.7f),
+             [g] { g->pauseBtn(); }, 56);
+
+  // Lap banner and the wrong-way message above the middle, under the banner ad.
+  auto& lapBanner = MakeImage(h, "LapCompleted", {Anchor::Center, {0, -230}, {520, 130}}, Color::Hex(0x101820, 0.7f), 24);
+  gm.LapCompletedText = &Text(lapBanner.GetTransform(), "Text", {Anchor::Center, {0, 0}, {500, 120}}, "LAP 1", 92, kGold);
+  lapBanner.Object().AddComponent<HideAfter>();
+  lapBanner.Object().SetActive(false);
+  gm.Lapcompleted = &lapBanner.Object();
+  auto& wrong = MakeImage(h, "WrongWay", {Anchor::Center, {0, -80}, {760, 130}}, Color::Hex(0xe5484d, 0.85f), 24);
+  Text(wrong.GetTransform(), "Text", {Anchor::Center, {0, 0}, {740, 120}}, "WRONG WAY", 96);
+  wrong.Object().SetActive(false);
+  out.wrongText = &wrong.Object();
+  hud.Object().SetActive(false);
+  out.canvas = &hud.Object();
+
+  // ---- countdown ----
+  engine::ui::Canvas& count = MakeCanvas(scene, "CountdownCanvas", 6);
+  auto& countText = Text(count.GetTransform(), "Count", {Anchor::Center, {0, -60}, {600, 300}}, "3", 260, kGold);
+  auto& cd = count.Object().AddComponent<RaceStartingCountDown>();
+  cd.countdownText = &countText;
+  cd.Text = &countText.Object();
+
+  // ---- panels ----
+  engine::ui::Canvas& panels = MakeCanvas(scene, "PanelCanvas", 10);
+  engine::Transform& p = panels.GetTransform();
+
+  engine::SceneObject& pause = Panel(p, "PausePanel", "Paused", {760, 560});
+  engine::Transform& pb = BoxOf(pause);
+  MakeButton(pb, "Resume", {Anchor::Top, {0, 170}, {420, 96}}, "Resume", kGreen, [g] { g->Resume(); }, 48);
+  MakeButton(pb, "Restart", {Anchor::Top, {0, 290}, {420, 96}}, "Restart", kBlue, [g] { g->Restart(); }, 48);
+  MakeButton(pb, "Home", {Anchor::Top, {0, 410}, {420, 96}}, "Home", kGrey, [g] { g->HomeButton(); }, 48);
+  gm.pausePnl = &pause;
+
+  engine::SceneObject& done = Panel(p, "LevelCompletedPanel", "Race complete", {980, 640});
+  engine::Transform& db = BoxOf(done);
+  for (int i = 0; i < 3; ++i) {
+    auto& slot = MakeImage(db, "StarSlot", {Anchor::Top, {float(i - 1) * 170.0f, 150}, {140, 140}},
+                           Color::Hex(0xffffff, 0.12f), 70);
+    auto& star = MakeImage(slot.GetTransform(), "Star", {Anchor::Center, {0, 0}, {140, 140}}, kGold, 70);
+    Text(star.GetTransform(), "Label", {Anchor::Center, {0, 0}, {140, 140}}, std::to_string(i + 1), 64,
+         Color::Hex(0x7a5a00));
+    star.Object().SetActive(false);
+    gm.stars.push_back(&star.Object());
+  }
+  Text(db, "ScoreLabel", {Anchor::Top, {-90, 320}, {300, 70}}, "COINS", 48, Color::Hex(0xc9ccd2));
+  gm.LevelCompletedscore = &Text(db, "Score", {Anchor::Top, {110, 316}, {240, 80}}, "0", 64, kGold);
+  MakeButton(db, "Restart", {Anchor::Bottom, {-300, -50}, {260, 100}}, "Restart", kBlue, [g] { g->Restart(); }, 46);
+  MakeButton(db, "Home", {Anchor::Bottom, {0, -50}, {260, 100}}, "Home", kGrey, [g] { g->HomeButton(); }, 46);
+  auto& next = MakeButton(db, "Next", {Anchor::Bottom, {300, -50}, {260, 100}}, "Next", kGreen,
+                          [g] { g->NextButton(); }, 46);
+  gm.nextButton = &next.Object();
+  gm.lvlCompleted = &done;
+
+  engine::SceneObject& failed = Panel(p, "LevelFailedPanel", "Race over", {760, 440});
+  engine::Transform& fb = BoxOf(failed);
+  MakeButton(fb, "Restart", {Anchor::Top, {0, 170}, {420, 96}}, "Restart", kBlue, [g] { g->Restart(); }, 48);
+  MakeButton(fb, "Home", {Anchor::Top, {0, 290}, {420, 96}}, "Home", kGrey, [g] { g->HomeButton(); }, 48);
+  gm.lvlFailed = &failed;
+
+  auto& loading = MakeImage(p, "LoadingPanel", {Anchor::Stretch, {0, 0}, {0, 0}}, Color::Hex(0x0b1016));
+  Text(loading.GetTransform(), "Title", {Anchor::Center, {0, -80}, {800, 100}}, "Loading", 72);
+  gm.loadingBar = &MakeSlider(loading.GetTransform(), "LoadingBar", {Anchor::Center, {0, 40}, {900, 36}}, 0, 112, 0,
+                              Color::Hex(0xffffff, 0.15f), kGold, false);
+  loading.Object().SetActive(false);
+  gm.LoadingPnl = &loading.Object();
+
+  auto& keys = panels.Object().AddComponent<RaceKeys>();
+  keys.gm = g;
+  keys.next = gm.nextButton;
+  return out;
+}
+
+}  // namespace content

@@ -1,0 +1,123 @@
+#include "content/race_scene/RaceKarts.h"
+
+#include <array>
+#include <vector>
+
+#include "content/kart_feedback/KartEffectsRig.h"
+#include "content/kart_feedback/KartSoundRig.h"
+#include "content/kart_feedback/TyreMarksRig.h"
+#include "content/kart_model/KartModel.h"
+#include "content/kart_rig/DefaultKart.h"
+#include "drivers/BasicWaypointFollowerDrift.h"
+#include "drivers/BasicWaypointFollowerPlayer.h"
+#include "engine/audio/SoundPlayer.h"
+#include "engine/core/SceneObject.h"
+#include "input/InputRecording.h"
+#include "items/ItemCaster.h"
+#include "kart/Kart.h"
+#include "race/CarCpmanager.h"
+
+namespace content {
+
+namespace {
+using engine::Color;
+
+KartModelColors Look(int look) {
+  KartModelColors c;
+  switch (look) {
+    case 1:  // teal and white
+      c.body = Color::Hex(0x19a7a0);
+      c.accent = Color::Hex(0xf2f2ee);
+      c.suit = Color::Hex(0x2b2d33);
+      c.helmet = Color::Hex(0x19a7a0);
+      break;
+    case 2:  // purple and orange
+      c.body = Color::Hex(0x7a3fc4);
+      c.accent = Color::Hex(0xff8a1f);
+      c.suit = Color::Hex(0xff8a1f);
+      c.helmet = Color::Hex(0x2b2d33);
+      break;
+    case 3:  // lime and black
+      c.body = Color::Hex(0x8fd13a);
+      c.accent = Color::Hex(0x1d1f24);
+      c.suit = Color::Hex(0xe8322b);
+      c.helmet = Color::Hex(0xffd23f);
+      break;
+    default:
+      break;
+  }
+  return c;
+}
+
+void Dress(Skidpan::Kart& kart, int look) {
+  static const std::array<KartModel, 4> models = {BuildKartModel(Look(0)), BuildKartModel(Look(1)),
+                                                  BuildKartModel(Look(2)), BuildKartModel(Look(3))};
+  engine::Transform* visual = kart.visualHolder.Get();
+  engine::Transform* rotator = kart.rotator.Get();
+  if (!visual || !rotator) return;
+  engine::Transform* body = visual->Find("bodyModel");
+  std::array<engine::Transform*, 4> wheels{};
+  const char* names[4] = {"wheelFL", "wheelFR", "wheelBL", "wheelBR"};
+  for (int i = 0; i < 4; ++i)
+    if (engine::Transform* w = rotator->Find(names[i])) wheels[i] = w->Find("model");
+  AttachKartModel(kart.GetScene(), body ? *body : *visual, wheels, models[size_t(look % 4)]);
+}
+
+// Gathers the kart's sound players under one child, which the result switches off.
+engine::SceneObject* GatherSounds(engine::Scene& scene, Skidpan::Kart& kart) {
+  engine::Transform& root = kart.GetTransform();
+  std::vector<engine::Transform*> players;
+  for (engine::Transform* c : root.Children())
+    if (c->Object().GetComponent<engine::SoundPlayer>()) players.push_back(c);
+  engine::SceneObject& sounds = scene.CreateObject("KartSounds", &root);
+  for (engine::Transform* c : players) c->SetParent(&sounds.GetTransform());
+  return &sounds;
+}
+}  // namespace
+
+RaceKart BuildRaceKart(engine::Scene& scene, const char* name, const RaceKartOptions& o) {
+  RaceKart out;
+  Skidpan::Kart& kart = BuildDefaultKart(scene, {0, -500, 0}, engine::Quaternion::Identity(), nullptr, name);
+  engine::SceneObject& root = kart.Object();
+  out.kart = &kart;
+  if (o.player) root.tag = "Player";
+  // Model, sound, particles and tyre marks only where someone sees and hears them:
+  // they draw from the presentation stream, so a headless race is the same race.
+  if (o.visuals) {
+    Dress(kart, o.look);
+    AttachKartSound(kart);
+    AttachKartEffects(kart);
+    AttachTyreMarks(kart);
+    out.sounds = GatherSounds(scene, kart);
+  }
+  auto& laps = root.AddComponent<CarCpmanager>();
+  laps.player = o.player;
+  laps._type = o.player ? CarCpmanager::type::player : CarCpmanager::type::enemy;
+  laps.bike = &kart.visualHolder->Object();
+  out.laps = &laps;
+
+  if (o.player) {
+    // The wrong-way watch runs on every player's kart; it hands the player's
+    // controls to the kart unless a replay or the autopilot drives.
+    auto& watch = root.AddComponent<Skidpan::BasicWaypointFollowerPlayer>();
+    watch.applyControls = !o.replay && !o.autopilot;
+    laps.basic = &watch;
+    if (o.replay)
+      root.AddComponent<Skidpan::KartInputReplay>().recording = o.replay;
+    else if (o.autopilot)
+      root.AddComponent<Skidpan::BasicWaypointFollowerDrift>();
+    if (o.record) {
+      auto& recorder = root.AddComponent<Skidpan::KartInputRecorder>();  // after the source: sees what it applied
+      recorder.kart = &kart;
+      recorder.recording = o.record;
+    }
+  } else {
+    root.AddComponent<Skidpan::BasicWaypointFollowerDrift>();
+  }
+  auto& caster = root.AddComponent<Skidpan::ItemCaster>();
+  caster.casterEnem = !o.player || o.autopilot;
+  root.SetActive(false);
+  return out;
+}
+
+}  // namespace content

@@ -1,0 +1,48 @@
+#include "content/race_scene/RaceResultLog.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace content {
+
+bool RaceResultLog::WriteJson(const std::string& path, std::string& error) const {
+  nlohmann::json j;
+  j["level"] = level;
+  j["car"] = car;
+  j["seed"] = seed;
+  j["resultShown"] = resultShown;
+  j["resultShownAt"] = resultShownAt;
+  j["raceSeconds"] = raceSeconds;
+  j["player"] = {{"place", playerPlace}, {"stars", stars}, {"coinsEarned", coinsEarned}};
+  auto& ks = j["karts"] = nlohmann::json::array();
+  for (const KartResult& k : karts) {
+    nlohmann::json e = {{"name", k.name},     {"player", k.player},       {"finished", k.finished},
+                        {"place", k.place},   {"standing", k.standing},   {"laps", k.laps},
+                        {"distance", k.distance}, {"respawns", k.respawns}};
+    auto& lt = e["lapTimes"] = nlohmann::json::array();
+    for (int i = 0; i < k.laps && i < 3; ++i) lt.push_back(k.lapTimes[i]);
+    if (k.finished)
+      e["totalTime"] = k.totalTime;
+    else
+      e["totalTime"] = "did not finish";
+    ks.push_back(e);
+  }
+  j["progress"] = {{"TotalEarning", totalEarning},
+                   {"level", levelKey},
+                   {"UnlockedLevel", unlockedLevel},
+                   {"SelectedBike", selectedBike},
+                   {"level" + std::to_string(level), starRecord}};
+  std::ofstream out(path);
+  if (!out) {
+    error = "cannot write the report " + path + "; check the folder exists and is writable";
+    return false;
+  }
+  out << j.dump(1) << '\n';
+  if (!out) {
+    error = "writing the report " + path + " failed (disk full?)";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace content

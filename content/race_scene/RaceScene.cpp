@@ -1,0 +1,359 @@
+#include "content/race_scene/RaceScene.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <limits>
+
+#include "camera/KartCamera.h"
+#include "content/freedrive/Minimap.h"
+#include "content/freedrive/TouchLayout.h"
+#include "content/game_audio/GameAudio.h"
+#include "content/race_scene/RaceHud.h"
+#include "content/race_scene/RaceKarts.h"
+#include "content/race_scene/RaceLevels.h"
+#include "content/race_scene/RaceResultLog.h"
+#include "content/track/Track.h"
+#include "drivers/BasicWaypointFollowerPlayer.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/storage/SettingsStore.h"
+#include "game/GameManager.h"
+#include "game/ProgressKeys.h"
+#include "input/InputManager.h"
+#include "input/InputRecording.h"
+#include "input/KartControls.h"
+#include "kart/Kart.h"
+#include "race/CarCpmanager.h"
+#include "race/RaceManager.h"
+#include "race/UIControl.h"
+
+namespace content {
+
+namespace {
+
+constexpr int kPlayerCars = 1;  // one car until the garage's car list comes with the content
+
+// One of the four environment variants: switched on, it sets the sky, light and fog.
+class EnvironmentVariant : public engine::Component {
+ public:
+  engine::EnvironmentLook look = engine::EnvironmentLook::Noon;
+  void OnActivate() override {
+    if (auto* r = GetWorld().GetSystem<engine::Renderer>()) r->SetEnvironment(engine::Environment::Look(look));
+  }
+};
+
+// Keeps the race's result log up to date; in a headless report run it lets the
+// other karts finish behind the result panel, then says the run is over.
+class RaceReporter : public engine::Component {
+ public:
+  engine::Ref<GameManager> gm;
+  std::vector<engine::Ref<CarCpmanager>> karts;  // player's car first
+  std::shared_ptr<RaceResultLog> log;
+  bool finishField = false;      // headless: the field races on behind the panel
+  float fieldSeconds = 120;      // s after the panel at most
+  float maxSeconds = 1200;       // s of game time before a stuck run gives up
+
+  void OnFrame() override {
+    if (!log || log->complete) return;
+    GameManager* g = gm.Get();
+    Fill();
+    const float now = GetTime().TimeSinceLevelLoad();
+    if (g && g->LevelCompleteShown() && !log->resultShown) {
+      log->resultShown = true;
+      log->resultShownAt = now;
+    }
+    bool allDone = true;
+    for (auto& k : karts)
+      if (auto* c = k.Get()) allDone = allDone && c->Finished();
+    if (log->resultShown) {
+      if (!finishField || allDone || now - log->resultShownAt > fieldSeconds) {
+        log->complete = true;
+      } else {
+        GetWorld().time.timeScale = 1;  // only in a report run: the rest of the field finishes
+      }
+    }
+    if (now > maxSeconds && !log->complete) {
+      engine::LogWarning("race", "the race has run " + std::to_string(int(maxSeconds)) +
+                                     " s without a result; ending the run (is anyone driving the player's kart?)");
+      log->complete = true;
+    }
+  }
+
+ private:
+  void Fill() {
+    log->raceSeconds = GetTime().TimeSinceLevelLoad();
+    log->karts.resize(karts.size());
+    for (size_t i = 0; i < karts.size(); ++i) {
+      CarCpmanager* c = karts[i].Get();
+      if (!c) continue;
+      KartResult& r = log->karts[i];
+      r.name = c->Object().name;
+      r.player = c->player;
+      r.laps = c->laps;
+      r.finished = c->Finished();
+      r.place = c->FinishPlace();
+      r.standing = c->carPosition;
+      for (int l = 0; l < 3; ++l) r.lapTimes[l] = c->LapTime(l);
+      r.totalTime = c->Finished() && gm ? c->FinishTime() - gm->raceStartTime : 0;
+      r.distance = c->distance;
+      r.respawns = c->Respawns();
+      if (c->player && c->Finished()) {
+        log->playerPlace = c->FinishStanding();
+        log->stars = c->star;
+        log->coinsEarned = c->CoinsEarned();
+      }
+    }
+  }
+};
+
+void BuildGamePlay(engine::Scene& scene, const GamePlayConfig& c) {
+  engine::World& world = scene.GetWorld();
+  const int levelCount = std::max(1, CountLevels(c.assetsDir));
+
+  // The manager first: its set-up runs before anything else's start step.
+  engine::SceneObject& mgr = scene.CreateObject("GameManager");
+  auto& gm = mgr.AddComponent<GameManager>();
+  auto& rm = mgr.AddComponent<RaceManager>();
+  gm.rm = &rm;
+  AddGameAudio(scene.CreateObject("AudioManager"));
+  if (auto* input = world.GetSystem<engine::InputSystem>()) Skidpan::DefineKartControls(*input);
+  auto& inputManager = scene.CreateObject("InputManager").AddComponent<Skidpan::InputManager>();
+
+  // Every level as a switched-off root; only the raced one is built, when switched on.
+  engine::Scene* sp = &scene;
+  RaceLevelOptions levelOptions{c.assetsDir, c.visuals};
+  std::vector<engine::Ref<Level_Info>> levelInfos;
+  for (int i = 0; i < levelCount; ++i) {
+    engine::SceneObject& lv = scene.CreateObject("Level" + std::to_string(i));
+    auto& info = lv.AddComponent<Level_Info>();
+    lv.SetActive(false);
+    levelInfos.push_back(&info);
+  }
+  gm.levels = levelInfos;
+  gm.buildLevel = [sp, levelOptions](int index, Level_Info& info) {
+    BuildRaceLevel(*sp, index, info, levelOptions);
+  };
+
+  const engine::EnvironmentLook looks[4] = {engine::EnvironmentLook::Noon, engine::EnvironmentLook::Sunset,
+                                            engine::EnvironmentLook::Mist, engine::EnvironmentLook::Night};
+  engine::Ref<engine::SceneObject>* env[4] = {&gm.level1, &gm.level2, &gm.level3, &gm.level4};
+  for (int i = 0; i < 4; ++i) {
+    engine::SceneObject& o = scene.CreateObject("Environment" + std::to_string(i + 1));
+    o.AddComponent<EnvironmentVariant>().look = looks[i];
+    o.SetActive(false);
+    *env[i] = &o;
+  }
+  gm.bg = &scene.CreateObject("bg");
+  scene.CreateObject("All Audio Sources");
+
+  // The player's cars (one per garage car) and the three computer karts.
+  std::vector<CarCpmanager*> playerLaps;
+  std::vector<Skidpan::BasicWaypointFollowerPlayer*> watches;
+  for (int i = 0; i < kPlayerCars; ++i) {
+    RaceKartOptions o;
+    o.visuals = c.visuals;
+    o.player = true;
+    o.autopilot = c.autopilot;
+    o.replay = c.replay;
+    o.record = c.record;
+    RaceKart k = BuildRaceKart(scene, ("PlayerCar" + std::to_string(i)).c_str(), o);
+    gm.player.push_back(&k.kart->Object());
+    gm.PlayerAudio.push_back(k.sounds);
+    playerLaps.push_back(k.laps);
+    if (auto* w = k.kart->GetComponent<Skidpan::BasicWaypointFollowerPlayer>()) {
+      w->levels = levelInfos;
+      watches.push_back(w);
+    }
+  }
+  std::vector<engine::Ref<CarCpmanager>> ranked = {playerLaps.front()};
+  const char* aiNames[3] = {"Kart Teal", "Kart Purple", "Kart Lime"};
+  for (int i = 0; i < 3; ++i) {
+    RaceKartOptions o;
+    o.visuals = c.visuals;
+    o.look = i + 1;
+    RaceKart k = BuildRaceKart(scene, aiNames[i], o);
+    gm.Ai.push_back(&k.kart->Object());
+    ranked.push_back(k.laps);
+  }
+  rm.carfordistance = ranked;
+
+  // The chase camera; it is pointed at the player's kart by the set-up.
+  engine::SceneObject& cam = scene.CreateObject("Main Camera");
+  auto& camera = cam.AddComponent<engine::Camera>();
+  camera.fieldOfView = 62;
+  camera.nearClip = 0.2f;
+  camera.farClip = 900;
+  cam.AddComponent<engine::AudioListener>();
+  gm.kc = &cam.AddComponent<Skidpan::KartCamera>();
+
+  if (c.visuals) {
+    RaceHud hud = BuildRaceHud(scene, gm, *playerLaps.front());
+    for (size_t i = 1; i < playerLaps.size(); ++i) {
+      playerLaps[i]->posText = playerLaps.front()->posText;
+      playerLaps[i]->LapText = playerLaps.front()->LapText;
+    }
+    for (auto* w : watches) w->WrongText = hud.wrongText;
+    gm.UI = hud.ui;
+    gm.canvas = hud.canvas;
+    gm.minimaprenderer = [sp](engine::SceneObject& car) {
+      if (auto* k = car.GetComponent<Skidpan::Kart>()) BuildMinimap(*sp, *k);
+    };
+    if (!c.autopilot && !c.replay) BuildTouchLayout(scene, inputManager, c.touchScreen);
+  }
+
+  if (c.log) {
+    auto& rep = scene.CreateObject("RaceReporter").AddComponent<RaceReporter>();
+    rep.gm = &gm;
+    rep.log = c.log;
+    rep.finishField = !c.visuals;
+    for (auto* l : playerLaps) rep.karts.push_back(l);
+    for (size_t i = 1; i < ranked.size(); ++i) rep.karts.push_back(ranked[i]);
+  }
+}
+
+bool ParseIndex(const std::string& text, int& out) {
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && p == text.data() + text.size();
+}
+
+}  // namespace
+
+int CountLevels(const std::filesystem::path& assetsDir) {
+  int n = 0;
+  std::error_code ec;
+  while (n < 1000 && std::filesystem::exists(track::LevelPath(assetsDir, n), ec)) ++n;
+  return n;
+}
+
+void RegisterGamePlayScene(engine::World& world, const GamePlayConfig& config) {
+  world.AddScene("GamePlay", [config](engine::Scene& scene) { BuildGamePlay(scene, config); });
+}
+
+void AddRaceScene(engine::SceneCatalog& catalog) {
+  engine::SceneEntry e;
+  e.name = "race";
+  e.help = "a race against three computer karts (--race LEVEL, --car N, --autopilot)";
+  e.options = {{"race", "LEVEL", "go straight into the race on LEVEL (0 = the first), as the level selection would"},
+               {"car", "N", "race: the car to drive, 0 = the first garage car (default: the one selected)"},
+               {"autopilot", "", "the player's kart is driven by a computer driver"},
+               {"touch", "", "show the on-screen touch controls from the start (else at the first touch)"},
+               {"record", "FILE", "write the kart's controls and the frame lengths to FILE"},
+               {"replay", "FILE", "drive the kart from a recording (same seed, level and frames)"}};
+  e.setup = [](engine::App& app, std::string& error) {
+    const engine::AppOptions& o = app.Options();
+    engine::SettingsStore& store = app.Settings();
+    const int levelCount = CountLevels(o.assetsDir);
+    if (levelCount == 0) {
+      error = "there are no levels in " + (std::filesystem::path(o.assetsDir) / "levels").string() +
+              " (level00.json is the first); check the game's data folder";
+      return false;
+    }
+    if (o.Has("race")) {
+      int level = -1;
+      if (!ParseIndex(o.Get("race"), level) || level < 0 || level >= levelCount) {
+        error = "--race wants a level number from 0 to " + std::to_string(levelCount - 1) + ", not \"" +
+                o.Get("race") + "\"";
+        return false;
+      }
+      store.SetInt(progress::kLevel, level);
+    }
+    if (o.Has("car")) {
+      int car = -1;
+      if (!ParseIndex(o.Get("car"), car) || car < 0 || car >= kPlayerCars) {
+        error = "--car wants a car number from 0 to " + std::to_string(kPlayerCars - 1) + ", not \"" + o.Get("car") +
+                "\"";
+        return false;
+      }
+      store.SetInt(progress::kSelectedBike, car + 1);
+    } else if (store.GetInt(progress::kSelectedBike) == 0) {
+      store.SetInt(progress::kSelectedBike, 1);  // a fresh store: the first car, as the garage would select it
+    }
+
+    GamePlayConfig config;
+    config.assetsDir = o.assetsDir;
+    config.visuals = !app.Headless();
+    config.autopilot = o.Has("autopilot");
+    config.touchScreen = o.Has("touch");
+    engine::World& world = app.GetWorld();
+    if (o.Has("replay")) {
+      if (o.Has("record")) {
+        error = "--record and --replay cannot be used together";
+        return false;
+      }
+      auto replay = std::make_shared<Skidpan::InputRecording>();
+      if (!Skidpan::InputRecording::Load(o.Get("replay"), *replay, error)) return false;
+      if (replay->level < 0 || replay->level >= levelCount) {
+        error = "the recording names level " + std::to_string(replay->level) + ", which this game does not have";
+        return false;
+      }
+      if (o.Has("race") && store.GetInt(progress::kLevel) != replay->level) {
+        error = "the recording was made on level " + std::to_string(replay->level) + ", not " + o.Get("race");
+        return false;
+      }
+      store.SetInt(progress::kLevel, replay->level);
+      world.random.Seed(replay->seed);
+      config.replay = replay;
+      auto frame = std::make_shared<size_t>(0);
+      app.SetFrameLengths([replay, frame](float& seconds) {
+        if (*frame >= replay->frameSeconds.size()) return false;
+        seconds = replay->frameSeconds[(*frame)++];
+        return true;
+      });
+    }
+    if (o.Has("record")) {
+      auto record = std::make_shared<Skidpan::InputRecording>();
+      record->seed = o.seed;
+      record->level = store.GetInt(progress::kLevel);
+      config.record = record;
+      engine::World* w = &world;
+      app.SetFrameLengths([record, w](float& seconds) {
+        record->frameSeconds.push_back(seconds * std::max(0.0f, w->time.timeScale));
+        return true;
+      });
+      std::string recordPath = o.Get("record");
+      app.AddExitHook([record, recordPath](engine::App&) {
+        std::string why;
+        if (record->Save(recordPath, why)) return true;
+        std::fprintf(stderr, "race: %s\n", why.c_str());
+        return false;
+      });
+    }
+
+    auto log = std::make_shared<RaceResultLog>();
+    log->seed = o.seed;
+    config.log = log;
+    RegisterGamePlayScene(world, config);
+    world.LoadScene("GamePlay");
+    // A headless run ends with the result (a window stays on the result panel).
+    if (app.Headless())
+      app.AddFrameHook([log](engine::App& a) {
+        if (log->complete) a.Exit(0);
+      });
+    if (!o.report.empty()) {
+      std::string reportPath = o.report;
+      app.AddExitHook([log, reportPath](engine::App& a) {
+        engine::SettingsStore& s = a.Settings();
+        log->level = s.GetInt(progress::kLevel);
+        log->car = s.GetInt(progress::kSelectedBike) - 1;
+        log->totalEarning = s.GetInt(progress::kTotalEarning);
+        log->levelKey = s.GetInt(progress::kLevel);
+        log->unlockedLevel = s.GetInt(progress::kUnlockedLevel);
+        log->selectedBike = s.GetInt(progress::kSelectedBike);
+        log->starRecord = s.GetInt(progress::StarRecordKey(log->level));
+        std::string why;
+        if (log->WriteJson(reportPath, why)) return true;
+        std::fprintf(stderr, "race: %s\n", why.c_str());
+        return false;
+      });
+    }
+    return true;
+  };
+  catalog.Add(std::move(e));
+}
+
+}  // namespace content
