@@ -18,6 +18,7 @@
 #include "engine/physics/Physics.h"
 #include "kart/Events.h"
 #include "kart/GroundSurface.h"
+#include "kart/KartTuning.h"
 #include "kart/KartWheel.h"
 #include "kart/Markers.h"
 #include "kart/TransformRef.h"
@@ -35,142 +36,30 @@ class Kart : public engine::Component {
   Kart();
   ~Kart() override;
 
-  // ---- tuning and public state (class defaults) ----
+  // ---- tuning (class defaults, units and ranges in KartTuning.h) ----
+  SKIDPAN_TUNING_FIELDS(SKIDPAN_TUNING_DECLARE_FIELD)
+
+  // ---- public state ----
   bool active = true;                 // false: the setters store neutral controls
   engine::Ref<engine::Rigidbody> rb;  // looked up on creation
   TransformRef rotator;               // logical orientation node
   TransformRef visualHolder;          // visible body node, posed for looks
-  float rotationRateFactor = 10;
-  float minRotationRate = 0.1f;
-  float maxRotationRate = 0.3f;
-  float visualRotationRate = 0.1f;  // x 100 x dt per step
-  float airFlattenRate = 0.01f;     // x 100 x dt per step
-  engine::Vector3 forwardDir{};     // rotator axes, refreshed every physics step
+  engine::Vector3 forwardDir{};       // rotator axes, refreshed every physics step
   engine::Vector3 upDir{};
   engine::Vector3 rightDir{};
-  float frontLength = 1;  // m, visual pitch pivot
-  float backLength = 1;
-  float sideWidth = 1;                        // m, visual roll pivot
-  engine::Vector3 cornerCastSize{1, 0, 1};    // local
-  engine::Vector3 cornerCastOffset{0, 0, 0};  // local
-  bool oneCornerCastPerFrame = false;
-  float cornerCastDistance = 1;  // m
-  int maxCollisionContactPoints = 8;
-  float spinRate = 10;         // rad/s
-  float spinHeight = 1;        // m
-  float maxSpeed = 30;         // m/s
-  float maxReverseSpeed = 10;  // m/s
-  float acceleration = 1;
-  float brakeForce = 1.5f;
-  float coastingFriction = 0.5f;
-  float slopeFriction = 0.5f;
-  float airDriveFriction = 0;
   engine::Vector3 localVel{};  // rotator frame, relative to the ground
   float velMag = 0;
-  float autoStopSpeed = 1;  // m/s
-  float autoStopForce = 1;
-  float autoStopNormalDotLimit = 0.9f;
-  float maxFallSpeed = 30;  // m/s
-  float spinDecel = 1;
-  float steerRate = 1;  // x 100 x dt per step
-  float maxSteer = 1;   // 1 = 100 degrees per second
-  float minSteer = 0.5f;
-  float airSteer = 0.5f;
-  float steerSpeedLimit = 30;  // m/s
-  float steerSlowLimit = 5;    // m/s; <= 0 disables the fade
-  float brakeSteerIncrease = 0.5f;
-  bool dontInvertSteerReverseAccel = true;
-  float visualSteerRate = 0.1f;
-  float visualSteerSpeedLimit = 10;  // m/s
-  float turnTiltAmount = 0;
-  float turnTiltReferenceSpeed = 20;  // m/s
-  float turnTiltRate = 1;
-  float turnTiltSideOffsetFactor = 1;
-  bool invertTurnTiltHeightOffset = false;
-  float localTiltOffsetCompensation = 0;
-  float accelTiltAmount = 0;
-  float sidewaysFriction = 10;
-  float airSidewaysFriction = 5;
-  float brakeSlipAmount = 0;
   bool spinningOut = false;
-  float springForce = 50;
-  float springDampening = 0.1f;
-  float springDampVelMin = -1;
-  float springDampVelMax = 1;
-  float compressionSpringFactor = 0.5f;
-  float groundStickForce = 100;
-  float groundStickCompression = 0.5f;
   std::vector<engine::Ref<KartWheel>> wheels;
-  engine::LayerMask wheelCastMask = 1;
-  int maxWheelCastHits = 2;
-  bool oneWheelCastPerFrame = false;
   bool grounded = false;
   bool airGrounded = false;
-  float groundNormalSmoothRate = 10;  // per second
-  bool canJump = true;
-  float jumpForce = 100;
-  float jumpDuration = 0.1f;  // s
-  float jumpStickForce = 10;
-  float airJumpTimeLimit = 0.1f;  // s
-  float gravityAdd = -10;         // m/s^2 along currentGravityDir
-  engine::Vector3 gravityDir{0, 1, 0};
   engine::Vector3 currentGravityDir{0, 1, 0};
-  bool gravityIsGroundNormal = false;
-  GravityMode airGravityMode = GravityMode::Initial;
-  int gravityCastLayers = 8;
-  int gravityCastSegments = 8;
-  float gravityCastRadius = 2;
-  float gravityCastDistance = 1000;
-  int gravityCastsPerFrame = 10;
-  bool drawGravityCastGizmos = false;
   bool drifting = false;
   int driftDir = 0;  // -1 left, +1 right, 0 no side yet
-  bool canDrift = true;
-  bool canDriftInAir = true;
-  float minDriftAngle = 0.5f;
-  float maxDriftAngle = 1.5f;
-  float visualDriftFactor = 0.5f;
-  float visualDriftAirFactor = 0.5f;
-  float driftSwingDuration = 0.5f;  // s
-  float driftSwingForce = 1;
-  float minDriftSpeed = 5;  // m/s
-  bool wallCollisionCancelsDrift = true;
-  bool brakeCancelsDrift = false;
   bool burnout = false;
-  float burnoutSpeed = 1;       // m/s
-  float burnoutSpeedLimit = 5;  // m/s
-  KartBoostType boostType = KartBoostType::DriftAuto;
-  bool canBoost = true;
-  float boostSpeedAdd = 10;  // m/s at full reserve
-  float boostAccelAdd = 1;
-  float boostDrive = 1;
-  float boostPower = 1;
-  int maxBoosts = 3;
-  float autoBoostInterval = 1;  // s
-  float driftManualBoostLimit = 0.5f;
-  bool driftManualFailCancel = true;
-  float boostRate = 1;         // per second
-  float boostBurnRate = 1;     // per second
-  float boostGroundPush = 10;  // m/s^2 at full reserve
-  float boostAirPush = 5;      // m/s^2 at full reserve
-  float airLandBoost = 2;
-  float driftBoostAdd = 1;  // Manual amount per second of drifting
   int boostCount = 0;
   float boostTime = 0;
-  float boostAmount = 10;
-  float boostAmountLimit = 10;
   float boostReserve = 0;
-  float boostReserveLimit = std::numeric_limits<float>::infinity();
-  bool brakeCancelsBoost = true;
-  bool wallCollisionCancelsBoost = false;
-  float boostWheelie = 0.5f;
-  float wallFriction = 5;
-  float wallBounceTurnAmount = 0.5f;
-  float wallBounceTurnDecayRate = 20;  // per second
-  float minWallHitSpeed = 5;           // m/s
-  float wallHitDuration = 0.5f;        // s
-  WallDetectProps wallCollisionProps = WallDetectProps::Default();
-  bool localUpWallDotComparison = true;
 
   KartEvent jumpEvent;
   KartEvent landEvent;

@@ -55,4 +55,23 @@ void KartPresetControl::SaveDriftPreset(KartDriftPreset* p) { Save(p); }
 void KartPresetControl::SaveBoostPreset(KartBoostPreset* p) { Save(p); }
 void KartPresetControl::SaveWallsPreset(KartWallsPreset* p) { Save(p); }
 
+int KartPresetSet::Count() const {
+  return int(bool(dimensions)) + bool(speed) + bool(steer) + bool(suspension) + bool(wheels) + bool(jump) +
+         bool(gravity) + bool(drift) + bool(boost) + bool(walls);
+}
+
+void KartPresetSet::AssignTo(KartPresetControl& c) const {
+  c.dimensionsPreset = dimensions;
+  c.speedPreset = speed;
+  c.steerPreset = steer;
+  c.suspensionPreset = suspension;
+  c.wheelsPreset = wheels;
+  c.jumpPreset = jump;
+  c.gravityPreset = gravity;
+  c.driftPreset = drift;
+  c.boostPreset = boost;
+  c.wallsPreset = walls;
+  c.loadOnAwake = true;
+}
+
 }  // namespace Skidpan

@@ -60,4 +60,22 @@ class KartPresetControl : public engine::Component {
   void Save(P* preset);
 };
 
+// A kart's set of records, any of them unset (the kart keeps its own values there).
+struct KartPresetSet {
+  std::shared_ptr<KartDimensionsPreset> dimensions;
+  std::shared_ptr<KartSpeedPreset> speed;
+  std::shared_ptr<KartSteerPreset> steer;
+  std::shared_ptr<KartSuspensionPreset> suspension;
+  std::shared_ptr<KartWheelsPreset> wheels;
+  std::shared_ptr<KartJumpPreset> jump;
+  std::shared_ptr<KartGravityPreset> gravity;
+  std::shared_ptr<KartDriftPreset> drift;
+  std::shared_ptr<KartBoostPreset> boost;
+  std::shared_ptr<KartWallsPreset> walls;
+
+  int Count() const;
+  // Gives the control these records and sets it to load them on creation.
+  void AssignTo(KartPresetControl& control) const;
+};
+
 }  // namespace Skidpan

@@ -109,7 +109,7 @@ void LoadPresets(const std::filesystem::path& assetsRoot, const std::string& fil
                  const std::string& dir, Skidpan::KartPresetSet& set, std::vector<std::string>& errors) {
   if (dir.empty()) return;
   std::string why;
-  if (!Skidpan::LoadKartPresetDir(assetsRoot / dir, set, why))
+  if (!content::LoadKartPresetDir(assetsRoot / dir, set, why))
     errors.push_back(file + ": " + field + ": the kart keeps its own tuning, because " + why);
 }
 

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "content/kart_model/KartModel.h"
-#include "kart/KartPresetFiles.h"
+#include "content/presets/KartPresetFiles.h"
 
 namespace content::cars {
 

@@ -191,7 +191,7 @@ void RegisterKartLab(engine::SceneCatalog& catalog) {
       return false;
     }
     if (!LoadDriveScript(drive, config.script, error)) return false;
-    if (o.Has("preset") && !Skidpan::LoadKartPresetDir(o.Get("preset"), config.presets, error)) return false;
+    if (o.Has("preset") && !content::LoadKartPresetDir(o.Get("preset"), config.presets, error)) return false;
 
     engine::World& world = app.GetWorld();
     if (!engine::PhysicsWorld::Of(world)) app.AddSystem<engine::PhysicsWorld>();

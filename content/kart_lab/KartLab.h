@@ -17,7 +17,7 @@
 #include "engine/app/App.h"
 #include "engine/core/World.h"
 #include "kart/Kart.h"
-#include "kart/KartPresetFiles.h"
+#include "content/presets/KartPresetFiles.h"
 
 namespace content {
 

@@ -7,7 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
 #include "kart/Kart.h"
-#include "kart/KartPresetFiles.h"
+#include "kart/KartPresetControl.h"
 
 namespace content {
 

@@ -1,11 +1,10 @@
-// Preset records, the preset control, and their JSON files.
+// Preset records and the preset control.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "kart/KartPresetControl.h"
-#include "kart/KartPresetFiles.h"
 #include "tests/kart/KartTestWorld.h"
 
 using namespace Skidpan;
@@ -26,7 +25,21 @@ void ExpectDefaultsMatchKart(SaveFn save) {
       f = !f;
   });
   save(fromKart);
-  EXPECT_EQ(KartPresetToJson(fromKart), KartPresetToJson(P{})) << P::kFileStem;
+  // Field by field against a fresh record.
+  const P fresh{};
+  std::vector<const char*> names;
+  P::VisitFields(fresh, [&](const char* name, const auto&) { names.push_back(name); });
+  size_t i = 0;
+  P::VisitFields(fromKart, [&](const char*, const auto& f) {
+    size_t j = 0;
+    P::VisitFields(fresh, [&](const char*, const auto& g) {
+      if constexpr (std::is_same_v<decltype(f), decltype(g)>) {
+        if (j == i) EXPECT_TRUE(f == g) << P::kFileStem << "." << names[i];
+      }
+      ++j;
+    });
+    ++i;
+  });
 }
 
 struct ControlFixture {
@@ -124,103 +137,4 @@ TEST(KartPresets, PresetsLoadedFirstShapeTheKartsBuffers) {
   f.control->dimensionsPreset = dims;
   f.w.Flush();
   EXPECT_EQ(f.kart->CollisionContacts().size(), 3u);
-}
-
-TEST(KartPresetFiles, ShippedPresetsAreTheClassDefaults) {
-  KartPresetSet set;
-  std::string error;
-  ASSERT_TRUE(LoadKartPresetDir(std::string(SKIDPAN_SOURCE_DIR) + "/assets/presets", set, error)) << error;
-  EXPECT_EQ(set.Count(), 10);
-  EXPECT_EQ(KartPresetToJson(*set.boost), KartPresetToJson(KartBoostPreset{}));
-  EXPECT_EQ(KartPresetToJson(*set.dimensions), KartPresetToJson(KartDimensionsPreset{}));
-  EXPECT_EQ(KartPresetToJson(*set.walls), KartPresetToJson(KartWallsPreset{}));
-  EXPECT_TRUE(std::isinf(set.boost->boostReserveLimit));
-}
-
-TEST(KartPresetFiles, BrokenRecordsSayWhichFieldAndWhy) {
-  struct Case {
-    const char* text;
-    const char* expect;
-  } cases[] = {
-      {R"({"maxSpeed": "fast"})", "field \"maxSpeed\": expected a number"},
-      {R"({"maxSped": 3})", "field \"maxSped\": unknown field"},
-      {R"({"maxSpeed": 1e300})", "field \"maxSpeed\": the number is outside"},
-      {R"([1, 2])", "must be a JSON object"},
-      {R"({"maxSpeed": 3,)", "not valid JSON"},
-  };
-  for (const Case& c : cases) {
-    KartSpeedPreset p;
-    std::string error;
-    EXPECT_FALSE(ParseKartPreset(c.text, p, error)) << c.text;
-    EXPECT_NE(error.find(c.expect), std::string::npos) << c.text << " -> " << error;
-    EXPECT_EQ(p.maxSpeed, 30) << "a failed parse leaves the record alone";
-  }
-  struct Other {
-    const char* text;
-    const char* expect;
-  } others[] = {
-      {R"({"boostType": "Turbo"})", "field \"boostType\": unknown value \"Turbo\""},
-      {R"({"boostType": 7})", "out of range"},
-      {R"({"maxBoosts": 1.5})", "expected a whole number"},
-      {R"({"canBoost": 1})", "expected true or false"},
-  };
-  for (const Other& c : others) {
-    KartBoostPreset p;
-    std::string error;
-    EXPECT_FALSE(ParseKartPreset(c.text, p, error)) << c.text;
-    EXPECT_NE(error.find(c.expect), std::string::npos) << c.text << " -> " << error;
-  }
-  KartWheelsPreset wheels;
-  std::string error;
-  EXPECT_FALSE(ParseKartPreset(R"({"wheelCastMask": -1})", wheels, error));
-  EXPECT_NE(error.find("cannot be negative"), std::string::npos) << error;
-  KartDimensionsPreset dims;
-  EXPECT_FALSE(ParseKartPreset(R"({"cornerCastSize": [1, 2]})", dims, error));
-  EXPECT_NE(error.find("three numbers"), std::string::npos) << error;
-  EXPECT_FALSE(ParseKartPreset(R"({"cornerCastOffset": [0, 1e300, 0]})", dims, error));
-  EXPECT_NE(error.find("field \"cornerCastOffset\": the y number is outside the range of a float"),
-            std::string::npos)
-      << error;
-  EXPECT_EQ(dims.cornerCastOffset, engine::Vector3(0, 0, 0)) << "a failed parse leaves the record alone";
-  KartWallsPreset walls;
-  EXPECT_FALSE(ParseKartPreset(R"({"wallCollisionProps": {"wallDotLimit": "x"}})", walls, error));
-  EXPECT_NE(error.find("field \"wallCollisionProps\".wallDotLimit: expected a number"), std::string::npos)
-      << error;
-  // Any whole-number detection type is kept (outside 0..3 it means the normal test).
-  ASSERT_TRUE(
-      ParseKartPreset(R"({"wallCollisionProps": {"wallDetectionType": 9, "wallTag": "W"}})", walls, error));
-  EXPECT_EQ(int(walls.wallCollisionProps.wallDetectionType), 9);
-  EXPECT_EQ(walls.wallCollisionProps.wallTag, "W");
-}
-
-TEST(KartPresetFiles, FolderErrorsNameTheFile) {
-  namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / "skidpan_kart_presets_test";
-  fs::remove_all(dir);
-  KartPresetSet set;
-  std::string error;
-  EXPECT_FALSE(LoadKartPresetDir(dir, set, error));
-  EXPECT_NE(error.find("not a folder"), std::string::npos) << error;
-  fs::create_directories(dir);
-  EXPECT_FALSE(LoadKartPresetDir(dir, set, error));
-  EXPECT_NE(error.find("none of the preset files"), std::string::npos) << error;
-  {
-    std::ofstream(dir / "jump.json") << R"({"jumpForce": 250, "canJump": false})";
-    std::ofstream(dir / "speed.json") << R"({"maxSpeed": true})";
-  }
-  EXPECT_FALSE(LoadKartPresetDir(dir, set, error));
-  EXPECT_NE(error.find("speed.json: field \"maxSpeed\""), std::string::npos) << error;
-  fs::remove(dir / "speed.json");
-  ASSERT_TRUE(LoadKartPresetDir(dir, set, error)) << error;
-  EXPECT_EQ(set.Count(), 1);
-  EXPECT_EQ(set.jump->jumpForce, 250);
-  EXPECT_FALSE(set.jump->canJump);
-  EXPECT_EQ(set.jump->jumpDuration, 0.1f);  // left out: class default
-  // Round trip through the writer.
-  set.jump->jumpStickForce = 0.3f;
-  ASSERT_TRUE(WriteKartPresetDir(dir, set, error)) << error;
-  KartPresetSet again;
-  ASSERT_TRUE(LoadKartPresetDir(dir, again, error)) << error;
-  EXPECT_EQ(KartPresetToJson(*again.jump), KartPresetToJson(*set.jump));
-  fs::remove_all(dir);
 }

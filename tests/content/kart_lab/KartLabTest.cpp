@@ -28,7 +28,7 @@ struct Lab {
     std::string error;
     EXPECT_TRUE(content::ParseDriveScript(script, config.script, error)) << error;
     if (!presetDir.empty()) {
-      EXPECT_TRUE(Skidpan::LoadKartPresetDir(presetDir, config.presets, error)) << error;
+      EXPECT_TRUE(content::LoadKartPresetDir(presetDir, config.presets, error)) << error;
     }
     EXPECT_TRUE(content::BuildKartLabScene(world.CurrentScene(), config, log, error)) << error;
     world.Flush();
