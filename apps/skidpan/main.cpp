@@ -1,6 +1,7 @@
 // skidpan: the game's executable. Parses the command line, builds the app with
 // its engine systems and starts the chosen scene.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "Systems.h"
@@ -8,6 +9,18 @@
 #include "engine/app/App.h"
 #include "engine/app/OutputFile.h"
 #include "engine/core/Log.h"
+
+// An installed game reads its data beside itself (<prefix>/share/skidpan/assets);
+// one run from its build folder reads the source tree's assets/.
+static std::string AssetsDir() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const std::filesystem::path installed = exe.parent_path().parent_path() / SKIDPAN_INSTALLED_ASSETS;
+    if (std::filesystem::is_directory(installed / "levels", ec)) return installed.string();
+  }
+  return SKIDPAN_ASSETS_DIR;
+}
 
 int main(int argc, char** argv) {
   engine::SceneCatalog catalog;
@@ -73,7 +86,8 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  appOptions.assetsDir = SKIDPAN_ASSETS_DIR;
+  appOptions.assetsDir = AssetsDir();
+  engine::LogInfo("app", "game data: " + appOptions.assetsDir);
   engine::App app(appOptions);
   AddEngineSystems(app);
   if (!entry->setup(app, error)) {
