@@ -1,14 +1,19 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_set>
 
 #include "engine/core/World.h"
 
 namespace engine {
 
+namespace {
+std::atomic<uint64_t> nextComponentsVersion{1};
+}  // namespace
+
 Scene::Scene(World& world, std::string name, int buildIndex)
-    : world_(&world), name_(std::move(name)), buildIndex_(buildIndex) {}
+    : world_(&world), name_(std::move(name)), buildIndex_(buildIndex), componentsVersion_(nextComponentsVersion++) {}
 
 Scene::~Scene() {
   // Everything reads as destroyed first; then each component hears it is
@@ -49,6 +54,7 @@ std::vector<SceneObject*> Scene::Roots() const {
 }
 
 void Scene::Register(Component* c) {
+  componentsVersion_ = nextComponentsVersion++;
   order_.push_back(c);
   pendingCreate_.push_back(c);
 }
@@ -88,6 +94,7 @@ void Scene::RunStarts() {
 void Scene::Sweep() {
   if (!needsSweep_) return;
   needsSweep_ = false;
+  componentsVersion_ = nextComponentsVersion++;
   std::erase_if(order_, [](Component* c) { return c->destroyed_; });
   std::erase_if(pendingCreate_, [](Component* c) { return c->destroyed_; });
   for (auto& o : objects_) {

@@ -93,6 +93,10 @@ class Scene {
   }
   // Components in creation order (destroyed ones stay until the end of the frame).
   const std::vector<Component*>& ComponentsInOrder() const { return order_; }
+  // Moves whenever a component joins the scene or destroyed ones are swept out,
+  // and never repeats across scenes: a system that finds components by type
+  // keeps what it found and looks again only when this moves.
+  uint64_t ComponentsVersion() const { return componentsVersion_; }
 
  private:
   friend class World;
@@ -113,6 +117,7 @@ class Scene {
   std::vector<Component*> order_;
   std::vector<Component*> pendingCreate_;
   bool needsSweep_ = false;
+  uint64_t componentsVersion_ = 0;
 };
 
 }  // namespace engine

@@ -44,9 +44,15 @@ void World::SeedRandom(uint64_t seed) {
 
 // ---------------------------------------------------------------- frames
 
-void World::AddSystem(WorldSystem* system) { systems_.push_back(system); }
+void World::AddSystem(WorldSystem* system) {
+  systems_.push_back(system);
+  foundSystems_.clear();
+}
 
-void World::RemoveSystem(WorldSystem* system) { std::erase(systems_, system); }
+void World::RemoveSystem(WorldSystem* system) {
+  std::erase(systems_, system);
+  foundSystems_.clear();
+}
 
 void World::Flush() {
   scene_->FlushCreation();

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Random.h"
@@ -68,11 +69,18 @@ class World {
   void Tick(float frameSeconds);
   void AddSystem(WorldSystem* system);
   void RemoveSystem(WorldSystem* system);
+  // The first system of type T, or null. The search by type runs once per type
+  // until systems are added or removed, so frame steps may ask freely.
   template <class T>
   T* GetSystem() const {
+    const void* key = ServiceKey<T>();
+    for (const auto& [k, found] : foundSystems_)
+      if (k == key) return static_cast<T*>(found);
+    T* found = nullptr;
     for (auto* s : systems_)
-      if (auto* t = dynamic_cast<T*>(s)) return t;
-    return nullptr;
+      if ((found = dynamic_cast<T*>(s))) break;
+    foundSystems_.emplace_back(key, found);
+    return found;
   }
   // Services the app provides to components (settings store, the app itself, ...),
   // one per type. Provide(nullptr) withdraws one.
@@ -154,6 +162,7 @@ class World {
   std::unordered_map<const void*, void*> services_;
   std::unique_ptr<Scene> scene_;
   std::vector<WorldSystem*> systems_;
+  mutable std::vector<std::pair<const void*, void*>> foundSystems_;  // GetSystem's answers by type
   StepClock clock_;
   bool quitRequested_ = false;
 

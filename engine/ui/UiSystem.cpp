@@ -31,8 +31,18 @@ void UiSystem::SetScreenSize(Vector2 pixels) {
 }
 
 void UiSystem::Gather(World& world) {
+  // The scene is searched by type only when its components changed; every
+  // frame just filters the found canvases by whether they are switched on.
+  const Scene& scene = world.CurrentScene();
+  if (&scene != foundIn_ || scene.ComponentsVersion() != foundVersion_) {
+    foundIn_ = &scene;
+    foundVersion_ = scene.ComponentsVersion();
+    found_.clear();
+    world.FindObjectsOfType<Canvas>(found_, /*includeInactive=*/true);
+  }
   canvases_.clear();
-  world.FindObjectsOfType<Canvas>(canvases_);
+  for (Canvas* c : found_)
+    if (!c->IsDestroyed() && c->Object().ActiveInHierarchy()) canvases_.push_back(c);
   std::stable_sort(canvases_.begin(), canvases_.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   for (Canvas* c : canvases_) c->Layout(screen_);
@@ -108,11 +118,14 @@ void UiSystem::Navigate(World& world, float dt) {
 }
 
 void UiSystem::EndFrame(World& world) {
+  // Drawn last frame: the overlay lays the widgets out again after this anyway.
+  if (renderedFrame_ + 1 == world.time.frameCount) return;
   Gather(world);
   canvases_.clear();
 }
 
 void UiSystem::Render(World& world, DrawList& out) {
+  renderedFrame_ = world.time.frameCount;
   Gather(world);
   for (Canvas* c : canvases_) c->BuildDrawList(out, &fonts_);
   canvases_.clear();

@@ -6,6 +6,7 @@
 // widgets' own updates (scroll inertia). Render() lays out again and collects
 // the drawing; the overlay bridge (UiOverlay.h) calls it while the renderer
 // draws its overlay. Without a renderer, EndFrame keeps the layout current.
+// Canvases are looked up by type only when the scene's components change.
 #include <string>
 #include <vector>
 
@@ -57,6 +58,10 @@ class UiSystem : public WorldSystem {
   std::vector<TexturePixels> textures_;
   Vector2 screen_{1280, 720};
   std::vector<Canvas*> canvases_;  // sortOrder ascending; valid during one call
+  std::vector<Canvas*> found_;     // every canvas of the scene, as of foundVersion_
+  const Scene* foundIn_ = nullptr;
+  uint64_t foundVersion_ = 0;
+  uint64_t renderedFrame_ = ~uint64_t(0) - 1;  // frame of the last Render (none yet)
   std::vector<int64_t> claimed_;
   Vector2 heldDir_;
   float heldTime_ = 0.0f;

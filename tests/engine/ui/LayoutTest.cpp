@@ -98,6 +98,31 @@ TEST_F(Layout, PanelsSwitchedOffAreNeitherLaidOutNorHit) {
   EXPECT_EQ(canvas->PressTargetAt(at), &b);
 }
 
+// The ui system looks canvases up by type only when the scene's components
+// change; canvases made, switched off or destroyed between frames still count.
+TEST_F(Layout, CanvasesMadeSwitchedOffOrDestroyedLaterAreSeenAtTheNextFrame) {
+  SetScreen(1920, 1080);
+  Frame();
+  Canvas& later = MakeCanvas(world.CurrentScene(), "later", 3);
+  Button& b = MakeButton(later.GetTransform(), "b", {Anchor::Center, {}, {200, 80}}, "B", Color::White());
+  int clicks = 0;
+  b.onClick.AddListener([&] { ++clicks; });
+  Frame();
+  const Vector2 at = CentreOf(b);
+  Tap(at);
+  EXPECT_EQ(clicks, 1) << "a canvas made after the first frame takes taps";
+  later.Object().SetActive(false);
+  Tap(at);
+  EXPECT_EQ(clicks, 1) << "a canvas switched off takes none";
+  later.Object().SetActive(true);
+  Tap(at);
+  EXPECT_EQ(clicks, 2);
+  world.Destroy(later.Object());
+  Frame(2);  // the destroyed canvas is freed; the system must not touch it again
+  Tap(at);
+  EXPECT_EQ(clicks, 2);
+}
+
 TEST_F(Layout, MatchingWidthInsteadKeepsTheFullReferenceWidth) {
   canvas->matchWidthOrHeight = 0.0f;
   SetScreen(2400, 1080);
