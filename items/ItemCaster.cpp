@@ -15,8 +15,7 @@ namespace Skidpan {
 namespace {
 // A computer kart uses what it took this long after taking it.
 constexpr double kTimedUseDelay = 1.0;
-// Dues closer than this count as the same instant (the routine clock's own slack).
-constexpr double kTimeSlack = 1e-9;
+constexpr float kIntervalSlack = 1e-4f;
 const std::string kNoName;
 }  // namespace
 
@@ -47,19 +46,27 @@ void ItemCaster::OnDestroy() {
   pressSource_.Reset();
 }
 
-void ItemCaster::OnFrame() {
-  timeSinceCast += GetTime().deltaTime;
-  double now = GetTime().time;
-  // As a routine started this frame would: queued with the ammo seen now, run
-  // after every frame step of the frame whose time reaches it.
-  if (ammo != 0 && casterEnem) QueueTimedUse(now + kTimedUseDelay);
+void ItemCaster::OnPhysicsStep() {
+  const engine::Time& time = GetTime();
+  timeSinceCast += time.fixedDeltaTime;
+  const uint64_t now = time.physicsStepCount;
+  // As a routine started now would: queued with the ammo seen now, due after
+  // this many steps, and run once every step's own work is done.
+  if (ammo != 0 && casterEnem) {
+    const uint64_t delay = uint64_t(std::max(1.0, std::round(kTimedUseDelay / double(time.fixedDeltaTime))));
+    QueueTimedUse(now + delay);
+  }
   RunDueTimedUses(now);
 }
 
 void ItemCaster::Cast() {
   Kart* k = kart.Get();
   Item* it = item.Get();
-  if (!it || !k || ammo < 1 || !(timeSinceCast >= minCastInterval) || !k->active || k->spinningOut) return;
+  // Five 0.02 s steps add up to a hair under 0.1 in floats: a tenth of a
+  // millisecond of slack lets them count as the 0.1 s they are.
+  if (!it || !k || ammo < 1 || !(timeSinceCast >= minCastInterval - kIntervalSlack) || !k->active ||
+      k->spinningOut)
+    return;
   ammo = std::max(0, ammo - 1);
   timeSinceCast = 0;
 
@@ -109,46 +116,33 @@ int ItemCaster::PendingTimedUses() const {
   return n;
 }
 
-// Runs hold evenly spaced dues: one frame of holding at a steady frame length
-// extends the newest run; a change of frame length (a pause, a slow frame)
-// starts a new one. A full ring folds the new due into its newest run, which
-// then uses its spacing: a close enough stand-in for frames that long ago.
-void ItemCaster::QueueTimedUse(double due) {
+// A step of holding right after the last queued one extends the newest run; a
+// gap starts a new run. A full ring (eight separate holds within a second)
+// folds the use into its newest run, so it comes due a little sooner.
+void ItemCaster::QueueTimedUse(uint64_t due) {
   if (runCount_ > 0) {
     TimedRun& last = runs_[(runHead_ + runCount_ - 1) % kRuns];
-    double lastDue = last.firstDue + last.step * (last.count - 1);
-    if (last.count == 1) {
-      last.step = due - last.firstDue;
-      last.count = 2;
-      return;
-    }
-    if (std::fabs(due - lastDue - last.step) <= 1e-6 || runCount_ == kRuns) {
+    if (last.firstDue + uint64_t(last.count) == due || runCount_ == kRuns) {
       ++last.count;
       return;
     }
   }
-  runs_[(runHead_ + runCount_) % kRuns] = {due, 0.0, 1};
+  runs_[(runHead_ + runCount_) % kRuns] = {due, 1};
   ++runCount_;
 }
 
-// Every due use that this frame's time reaches runs now, in order, each a
-// Cast() of its own (the interval rule turns the extra ones of a frame away).
-void ItemCaster::RunDueTimedUses(double now) {
+// Every use due by now runs, in order, each a Cast() of its own (the interval
+// rule turns away all but the first of a step).
+void ItemCaster::RunDueTimedUses(uint64_t now) {
   while (runCount_ > 0) {
     TimedRun& r = runs_[runHead_];
-    if (now < r.firstDue - kTimeSlack) return;
-    int due = r.count;
-    if (r.step > kTimeSlack) {
-      double reached = std::floor((now - r.firstDue + kTimeSlack) / r.step) + 1;
-      if (reached < double(r.count)) due = int(reached);
-    }
-    r.count -= due;
-    r.firstDue += r.step * due;
-    if (r.count == 0) {
+    if (r.firstDue > now) return;
+    ++r.firstDue;
+    if (--r.count == 0) {
       runHead_ = (runHead_ + 1) % kRuns;
       --runCount_;
     }
-    for (int i = 0; i < due; ++i) Cast();
+    Cast();
   }
 }
 

@@ -46,9 +46,10 @@ class ItemCaster : public engine::Component {
   // Creation step: finds the kart, its body and rotator collider, and listens
   // to the item press of the kart's input source on this object, if any.
   void OnCreate() override;
-  // Frame step: counts time since the last cast; a computer kart queues and runs
-  // its timed uses.
-  void OnFrame() override;
+  // Physics step: counts time since the last cast; a computer kart queues and
+  // runs its timed uses. Kept in physics steps so the race is the same at any
+  // frame rate.
+  void OnPhysicsStep() override;
   void OnDestroy() override;
   // Casts on the item press of this source from now on (instead of the one found at creation).
   void ListenTo(KartInput& source);
@@ -73,17 +74,16 @@ class ItemCaster : public engine::Component {
   int PendingTimedUses() const;
 
  private:
-  // A computer kart's pending uses: runs of `count` dues `step` seconds apart
-  // from `firstDue` (game time). Each frame of holding adds one due 1 s later,
-  // so a fixed ring of runs holds them all without allocating.
+  // A computer kart's pending uses: runs of `count` uses due at consecutive
+  // physics steps from `firstDue`. Each step of holding adds one use due 1 s
+  // later, so a fixed ring of runs holds them all without allocating.
   struct TimedRun {
-    double firstDue = 0;
-    double step = 0;
+    uint64_t firstDue = 0;
     int count = 0;
   };
   static constexpr int kRuns = 8;
-  void QueueTimedUse(double due);
-  void RunDueTimedUses(double now);
+  void QueueTimedUse(uint64_t due);
+  void RunDueTimedUses(uint64_t now);
   TimedRun runs_[kRuns]{};
   int runHead_ = 0;
   int runCount_ = 0;

@@ -19,14 +19,15 @@ void ItemGiver::OnCreate() {
   offTime = cooldown;
 }
 
-void ItemGiver::OnFrame() {
+void ItemGiver::OnPhysicsStep() {
   engine::Collider* t = trig.Get();
-  engine::MeshRenderer* r = rend.Get();
-  if (!t || !r) return;
-  offTime += GetTime().deltaTime;
+  if (!t) return;
+  // A box drawn by nobody (a headless run) still comes and goes, or the race
+  // would differ from the one a window shows.
+  offTime += GetTime().fixedDeltaTime;
   bool present = Present();
-  if (r->Enabled() != present) r->SetEnabled(present);
   if (t->Enabled() != present) t->SetEnabled(present);
+  if (engine::MeshRenderer* r = rend.Get(); r && r->Enabled() != present) r->SetEnabled(present);
 }
 
 void ItemGiver::OnTriggerEnter(engine::Collider& other) {

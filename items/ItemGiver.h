@@ -32,7 +32,9 @@ class ItemGiver : public engine::Component {
   engine::Event<> collectEvent;
 
   void OnCreate() override;
-  void OnFrame() override;
+  // Counts offTime and shows or hides the box. In physics steps, so a box
+  // returns at the same step at any frame rate.
+  void OnPhysicsStep() override;
   void OnTriggerEnter(engine::Collider& other) override;
 
   // Whether the box is there to be taken (shown and its trigger on).

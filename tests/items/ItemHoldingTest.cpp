@@ -118,7 +118,8 @@ TEST(ItemCaster, ComputerKartUsesThreeAmmoAtOneSecondThenEveryTenth) {
     const auto& uses = w.Kind("Rocket").useTimes;
     ASSERT_EQ(uses.size(), 3u) << "frame " << frame;
     // The first use comes with the first frame 1 s after the first frame of holding.
-    EXPECT_NEAR(uses[0] - given, 1.0 + frame, frame + 1e-6) << "frame " << frame;
+    // (counted in 0.02 s physics steps; the use times are those of the frames the steps ran in).
+    EXPECT_NEAR(uses[0] - given, 1.0, 0.02 + frame + 1e-6) << "frame " << frame;
     EXPECT_NEAR(uses[1] - uses[0], 0.1, frame + 1e-6);
     EXPECT_NEAR(uses[2] - uses[1], 0.1, frame + 1e-6);
     EXPECT_EQ(caster.Ammo(), 0);
