@@ -21,7 +21,8 @@ void InputManager::PollStandard(ControlSource& source) {
   driftButton = source.Button(driftButtonName);
   boostButton = source.Button(boostButtonName);
   boostButtonDown = source.ButtonDown(boostButtonName);
-  itemButtonDown = source.KeyDown(122);  // the Z key
+  // The Z key, or the "Item" button (the gamepad's Y; Z is bound to it too).
+  itemButtonDown = source.KeyDown(122) || source.ButtonDown(itemButtonName);
   camRotInput = {source.Axis(cameraXAxisName), source.Axis(cameraYAxisName)};
   lookBackButton = source.Button(lookBackButtonName);
   if (!restartButtonName.empty() && source.ButtonDown(restartButtonName)) RestartLevel();

@@ -31,7 +31,7 @@ class InputManager : public engine::Component {
   std::string steerAxisName = "Horizontal";
   std::string driftButtonName = "Drift";
   std::string boostButtonName = "Boost";
-  std::string itemButtonName = "Item";  // kept with the others; the item press is the Z key
+  std::string itemButtonName = "Item";  // pressed with the Z key as well
   std::string cameraXAxisName = "Camera X";
   std::string cameraYAxisName = "Camera Y";
   std::string lookBackButtonName = "Look Back";

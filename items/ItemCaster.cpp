@@ -29,21 +29,25 @@ void ItemCaster::OnCreate() {
     // collider projectiles must learn to ignore, or every cast hits its caster.
     if (!kartCol) kartCol = k->Object().GetComponent<engine::Collider>();
   }
-  if (KartInput* source = GetComponent<KartInput>()) ListenTo(*source);
+  std::vector<KartInput*> sources;
+  Object().GetComponents<KartInput>(sources);
+  for (KartInput* source : sources) ListenTo(*source);
 }
 
 void ItemCaster::ListenTo(KartInput& source) {
-  if (KartInput* old = pressSource_.Get()) old->itemPressEvent.RemoveListener(pressListener_);
-  pressSource_ = &source;
+  for (const PressSource& p : pressSources_)
+    if (p.source.Get() == &source) return;
   engine::Ref<ItemCaster> self(this);
-  pressListener_ = source.itemPressEvent.AddListener([self] {
+  uint32_t id = source.itemPressEvent.AddListener([self] {
     if (ItemCaster* c = self.Get()) c->Cast();
   });
+  pressSources_.push_back({&source, id});
 }
 
 void ItemCaster::OnDestroy() {
-  if (KartInput* old = pressSource_.Get()) old->itemPressEvent.RemoveListener(pressListener_);
-  pressSource_.Reset();
+  for (const PressSource& p : pressSources_)
+    if (KartInput* s = p.source.Get()) s->itemPressEvent.RemoveListener(p.listener);
+  pressSources_.clear();
 }
 
 void ItemCaster::OnPhysicsStep() {

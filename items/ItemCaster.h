@@ -12,6 +12,7 @@
 // here and the race display reads the holder's queries.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Events.h"
@@ -44,14 +45,14 @@ class ItemCaster : public engine::Component {
   bool casterEnem = false;               // computer karts: use items 1 s after taking them
 
   // Creation step: finds the kart, its body and rotator collider, and listens
-  // to the item press of the kart's input source on this object, if any.
+  // to the item press of every input source on this object.
   void OnCreate() override;
   // Physics step: counts time since the last cast; a computer kart queues and
   // runs its timed uses. Kept in physics steps so the race is the same at any
   // frame rate.
   void OnPhysicsStep() override;
   void OnDestroy() override;
-  // Casts on the item press of this source from now on (instead of the one found at creation).
+  // Casts on the item press of this source too (one added after creation).
   void ListenTo(KartInput& source);
 
   // Uses the held item once (see ItemCaster.cpp for the conditions).
@@ -87,8 +88,11 @@ class ItemCaster : public engine::Component {
   TimedRun runs_[kRuns]{};
   int runHead_ = 0;
   int runCount_ = 0;
-  engine::Ref<KartInput> pressSource_;
-  uint32_t pressListener_ = 0;
+  struct PressSource {
+    engine::Ref<KartInput> source;
+    uint32_t listener = 0;
+  };
+  std::vector<PressSource> pressSources_;
 };
 
 }  // namespace Skidpan

@@ -6,6 +6,8 @@
 
 #include "camera/KartCamera.h"
 #include "content/freedrive/DriveReport.h"
+#include "content/freedrive/ItemDisplay.h"
+#include "content/items/ItemRig.h"
 #include "content/freedrive/Minimap.h"
 #include "content/freedrive/PlayerKart.h"
 #include "content/freedrive/TouchLayout.h"
@@ -36,6 +38,7 @@ struct FreeDriveConfig {
   std::shared_ptr<Skidpan::InputRecording> record;
   int environment = 0;
   std::shared_ptr<const cars::CarRecord> car;
+  std::vector<items::ItemKindDef> itemKinds;
 };
 
 const engine::Color kDriftIdle = engine::Color::Hex(0xffffff, 0.75f);
@@ -114,6 +117,14 @@ void BuildFreeDrive(engine::Scene& scene, const FreeDriveConfig& config, const s
   }
   Skidpan::Kart& kart = BuildPlayerKart(scene, kartOptions);
 
+  // The boxes give items; the item press uses them (on autopilot the kart uses them itself).
+  items::ItemRigOptions itemOptions;
+  itemOptions.visuals = config.visuals;
+  itemOptions.worldFloor = items::WorldFloorBelow(*config.track);
+  items::ItemRig itemRig = items::BuildItemKinds(scene, config.itemKinds, itemOptions);
+  items::AttachItemBoxes(level, *config.track, *itemRig.manager, itemOptions);
+  Skidpan::ItemCaster& caster = items::AttachItemCaster(kart, config.autopilot);
+
   engine::SceneObject& cam = scene.CreateObject("Main Camera");
   auto& camera = cam.AddComponent<engine::Camera>();
   camera.fieldOfView = 62;
@@ -172,6 +183,7 @@ void BuildFreeDrive(engine::Scene& scene, const FreeDriveConfig& config, const s
     pauseShade.Object().SetActive(false);
     hud.pausedLabel = &pauseShade;
     hud.log = log;
+    BuildItemDisplay(hudCanvas.GetTransform(), caster);
     BuildMinimap(scene, kart);
     if (!config.autopilot) BuildTouchLayout(scene, inputManager, config.touchScreen);
   }
@@ -225,7 +237,13 @@ void AddFreeDriveScene(engine::SceneCatalog& catalog) {
       error = "cannot load level " + std::to_string(level) + ":\n" + track::JoinMessages(built.errors);
       return false;
     }
+    items::ItemKindsResult kinds = items::LoadItemKinds(items::ItemKindsPath(o.assetsDir));
+    if (!kinds.ok()) {
+      error = "cannot load the item kinds:\n" + track::JoinMessages(kinds.errors);
+      return false;
+    }
     FreeDriveConfig config;
+    config.itemKinds = std::move(kinds.kinds);
     config.track = std::make_shared<const track::TrackData>(std::move(*built.data));
     config.autopilot = o.Has("autopilot");
     config.visuals = !app.Headless();

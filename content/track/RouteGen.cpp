@@ -98,6 +98,9 @@ void BuildPlacements(const TrackFile& track, const CentreLine& line, const SideF
     for (float off : row.offsets) {
       Placement p = onRoad(row.at, off, "itemBox", {1.6f, 1.6f, 1.6f});
       p.position += Vector3{0, 1.2f, 0};  // floats above the road
+      p.item = row.item;
+      p.ammo = row.ammo;
+      p.cooldown = row.cooldown;
       out.itemBoxes.push_back(p);
     }
   for (const BoostPadDef& b : track.boostPads) {

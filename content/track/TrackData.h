@@ -100,6 +100,10 @@ struct Placement {
   bool continuous = false;
   // Hazards.
   int spinCount = 1;
+  // Item boxes.
+  std::string item;
+  int ammo = 1;
+  float cooldown = 1;
 };
 
 struct TrackData {

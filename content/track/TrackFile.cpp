@@ -261,8 +261,11 @@ void ReadPlacements(JsonReader& r, const Json& root, TrackFile& t) {
       const Json& j = (*arr)[i];
       if (!r.IsObject(j, p)) continue;
       ItemBoxRow row;
-      r.CheckKeys(j, p, {"at", "offsets"});
+      r.CheckKeys(j, p, {"at", "offsets", "item", "ammo", "cooldown"});
       r.Position(j, p, "at", row.at, n);
+      r.String(j, p, "item", row.item);
+      r.Integer(j, p, "ammo", row.ammo, 1, 10);
+      r.Number(j, p, "cooldown", row.cooldown, 0.1f, 60);
       if (const Json* offs = r.Array(j, p, "offsets", false, kMaxBoxesPerRow)) {
         row.offsets.clear();
         for (size_t k = 0; k < offs->size(); ++k) {

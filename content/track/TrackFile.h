@@ -94,6 +94,9 @@ struct RouteDef {
 struct ItemBoxRow {
   float at = 0;
   std::vector<float> offsets{-4, 0, 4};
+  std::string item;    // kind every box of the row gives; empty: a random kind
+  int ammo = 1;        // uses given with it
+  float cooldown = 1;  // seconds a taken box stays away
 };
 
 struct BoostPadDef {

@@ -207,7 +207,8 @@ struct Builder {
       const Placement& p = data.itemBoxes[i];
       std::snprintf(name, sizeof name, "ItemBox%02zu", i);
       SceneObject& o = PlacedTrigger(name, boxes, p, p.size, {});
-      Draw(o, props.ItemBox());
+      // The box is drawn by a child, which may turn while the trigger keeps still.
+      Draw(Make("Model", o), props.ItemBox());
       out.itemBoxes.push_back(&o);
     }
     SceneObject& pads = Make("BoostPads", *out.root);

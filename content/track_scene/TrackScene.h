@@ -12,7 +12,7 @@
 //     Kerbs           mesh colliders + GroundSurface "kerb" + renderers
 //     Walls           mesh colliders tagged "Wall" with the Wall marker + renderers
 //     Terrain         Terrain + TerrainCollider + TerrainSurface (one preset per layer) + renderer
-//     ItemBoxes       trigger + renderer on each box (the items code adds its giver)
+//     ItemBoxes       a trigger on each box, drawn by its child "Model" (content/items adds the giver)
 //     BoostPads       triggers with BoostPad + renderers
 //     Hazards         triggers with Hazard + renderers
 //     Obstacles       solid colliders tagged "Obstacle" + renderers

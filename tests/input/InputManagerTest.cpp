@@ -108,13 +108,16 @@ TEST(InputManager, StandardChannelEdgesAndTheZKey) {
   EXPECT_FLOAT_EQ(InputManager::camRotInput.x, 0.5f);
   EXPECT_TRUE(InputManager::boostButton);
   EXPECT_TRUE(InputManager::boostButtonDown);
-  EXPECT_FALSE(InputManager::itemButtonDown) << "the Item name alone does not press";
+  EXPECT_TRUE(InputManager::itemButtonDown) << "the Item button (the gamepad's Y) presses";
   c.downThisFrame.clear();  // still held, no new edge
   c.keysDown = {122};
   rig.world.Tick(0.02f);
   EXPECT_TRUE(InputManager::boostButton);
   EXPECT_FALSE(InputManager::boostButtonDown);
-  EXPECT_TRUE(InputManager::itemButtonDown);
+  EXPECT_TRUE(InputManager::itemButtonDown) << "the Z key presses";
+  c.keysDown.clear();
+  rig.world.Tick(0.02f);
+  EXPECT_FALSE(InputManager::itemButtonDown) << "held: no new press";
 }
 
 TEST(InputManager, RestartReloadsTheSceneAndTheMobileChannelStillRuns) {

@@ -171,7 +171,9 @@ TEST(TrackScene, PadsHazardsBoxesAndObstaclesCarryWhatKartsReactTo) {
   }
   for (engine::SceneObject* b : t.objects.itemBoxes) {
     EXPECT_TRUE(b->GetComponent<engine::BoxCollider>()->isTrigger);
-    EXPECT_NE(b->GetComponent<engine::MeshRenderer>(), nullptr);  // the item giver needs both
+    // Drawn by a child, which turns while the trigger keeps still.
+    EXPECT_EQ(b->GetComponent<engine::MeshRenderer>(), nullptr);
+    EXPECT_NE(b->GetComponentInChildren<engine::MeshRenderer>(), nullptr);
   }
   ASSERT_FALSE(t.objects.obstacles.empty());
   for (engine::SceneObject* o : t.objects.obstacles) {
