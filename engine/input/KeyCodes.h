@@ -38,6 +38,7 @@ constexpr int RightCtrl = 0x400000E4;
 constexpr int RightShift = 0x400000E5;
 constexpr int F1 = 0x4000003A;
 constexpr int F12 = 0x40000045;
+constexpr int AppBack = 0x4000010E;  // a phone's Back key
 
 }  // namespace engine::key
 

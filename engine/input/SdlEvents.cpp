@@ -10,6 +10,7 @@
 namespace engine {
 
 static_assert(key::Z == SDLK_z && key::Return == SDLK_RETURN && key::Escape == SDLK_ESCAPE);
+static_assert(key::AppBack == SDLK_AC_BACK);
 static_assert(key::Up == SDLK_UP && key::Down == SDLK_DOWN && key::Left == SDLK_LEFT && key::Right == SDLK_RIGHT);
 static_assert(key::LeftShift == SDLK_LSHIFT && key::LeftCtrl == SDLK_LCTRL && key::F1 == SDLK_F1);
 static_assert(int(GamepadButton::A) == SDL_CONTROLLER_BUTTON_A &&
