@@ -1,6 +1,7 @@
 #include "content/catalog/Catalog.h"
 
 #include "content/freedrive/FreeDrive.h"
+#include "content/game_flow/GameFlow.h"
 #include "content/kart_lab/KartLab.h"
 #include "content/race_scene/RaceScene.h"
 #include "content/render_demo/RenderDemo.h"
@@ -30,6 +31,7 @@ void RegisterScenes(engine::SceneCatalog& catalog) {
   AddFreeDriveScene(catalog);
   AddUiDemoScene(catalog);
   AddRaceScene(catalog);
+  AddGameScene(catalog);
 }
 
 const char* DefaultSceneName(const engine::SceneCatalog& catalog) {

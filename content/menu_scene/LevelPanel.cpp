@@ -117,13 +117,13 @@ void BuildLevelPanel(MenuBuild& b) {
     starRow.raycastTarget = false;
     Stars record;
     for (int s = 0; s < 3; ++s) {
-      Place at{Anchor::Left, {55.0f + s * 110, 0}, {100, 100}};
+      Place at{Anchor::Left, {s * 115.0f, 0}, {100, 100}};
       Image& empty = MakeImage(starRow.GetTransform(), id + "StarSlot" + std::to_string(s), at, colors::kSlate);
       empty.texture = b.icons.star;
       empty.raycastTarget = false;
     }
     for (int s = 0; s < 3; ++s) {
-      Place at{Anchor::Left, {55.0f + s * 110, 0}, {100, 100}};
+      Place at{Anchor::Left, {s * 115.0f, 0}, {100, 100}};
       Image& star = MakeImage(starRow.GetTransform(), id + "Star" + std::to_string(s), at, colors::kGold);
       star.texture = b.icons.star;
       star.raycastTarget = false;

@@ -67,11 +67,11 @@ Label& CoinCounter(engine::Transform& parent, const std::string& name, const Pla
 void MenuLogo(engine::Transform& parent, const Place& at, float textSize, const Icons& icons) {
   Image& holder = MakeImage(parent, "Logo", at, engine::Color::Clear());
   holder.raycastTarget = false;
-  Image& flag = MakeImage(holder.GetTransform(), "Logo Flag", {Anchor::Left, {textSize * 0.45f, 0}, {textSize * 0.9f, textSize * 0.9f}},
+  Image& flag = MakeImage(holder.GetTransform(), "Logo Flag", {Anchor::Left, {0, -textSize * 0.05f}, {textSize * 0.8f, textSize * 0.8f}},
                           colors::kText);
   flag.texture = icons.flag;
   flag.raycastTarget = false;
-  Label& name = MakeLabel(holder.GetTransform(), "Logo Name", {Anchor::Stretch, {textSize * 0.55f, 0}, {-textSize * 1.1f, 0}},
+  Label& name = MakeLabel(holder.GetTransform(), "Logo Name", {Anchor::Stretch, {textSize * 0.5f, 0}, {-textSize, 0}},
                           "SKIDPAN", textSize, colors::kGold, HAlign::Left);
   name.style = FontStyle::Bold;
   name.shadow = true;

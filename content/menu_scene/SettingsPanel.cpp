@@ -98,7 +98,7 @@ void BuildSettingsPanel(MenuBuild& b) {
   MenuButton(box, "SteerLeft", leftAt, "Left", colors::kSlate, [choose] { choose(0); });
   MenuButton(box, "SteerRight", rightAt, "Right", colors::kSlate, [choose] { choose(1); });
 
-  Toggle& autoAccel = RowToggle(box, "AutoAccelerate", 500, "Drive on its own (touch)",
+  Toggle& autoAccel = RowToggle(box, "AutoAccelerate", 500, "Auto-accelerate on touch screens",
                                 store.GetInt(kAutoAccelerateKey) == 1);
   autoAccel.onValueChanged.AddListener([&world](bool on) {
     menu_sound::Click();

@@ -58,10 +58,10 @@ void BuildShowroom(MenuBuild& b) {
   auto material = engine::MakeMaterial();
 
   engine::SceneObject& cam = scene.CreateObject("MenuCamera");
-  engine::Vector3 eye{0, 1.55f, -4.9f}, look{0, 0.75f, 0};
+  engine::Vector3 eye{0, 2.1f, -7.2f}, look{0, 0.95f, 0};
   cam.GetTransform().SetPose(eye, engine::Quaternion::LookRotation(look - eye));
   auto& camera = cam.AddComponent<engine::Camera>();
-  camera.fieldOfView = 40;
+  camera.fieldOfView = 36;
   camera.nearClip = 0.1f;
   camera.farClip = 300;
   cam.AddComponent<engine::AudioListener>();
