@@ -5,6 +5,7 @@
 #include "content/levels/Levels.h"
 #include "content/menu_scene/MenuParts.h"
 #include "content/menu_scene/MenuScene.h"
+#include "content/race_scene/RaceScene.h"
 #include "engine/app/App.h"
 #include "game/ProgressKeys.h"
 
@@ -28,7 +29,8 @@ void AddGameScene(engine::SceneCatalog& catalog) {
   e.name = "game";
   e.help = "the game: splash, main menu, garage, level selection and races";
   e.options = {{"script", "FILE", "game: a scripted player presses buttons by name, waits and checks (JSON steps)"},
-               {"autopilot", "", "the player's kart is driven by a computer driver"}};
+               {"autopilot", "", "the player's kart is driven by a computer driver"},
+               {"touch", "", "show the on-screen touch controls from the start (else at the first touch)"}};
   e.setup = [](engine::App& app, std::string& error) {
     const engine::AppOptions& o = app.Options();
     std::vector<flow::ScriptStep> steps;
@@ -42,6 +44,13 @@ void AddGameScene(engine::SceneCatalog& catalog) {
     // The build list: the splash first, the menus next, then the race.
     world.AddScene("Splash", [](engine::Scene& s) { menu::BuildSplashScene(s); });
     world.AddScene("MainMenu", engine::SceneBuilder([config](engine::Scene& s) { return menu::BuildMenuScene(s, config); }));
+    GamePlayConfig race;
+    race.assetsDir = o.assetsDir;
+    race.visuals = !app.Headless();
+    race.screens = true;  // a scripted headless run presses the result panel's buttons too
+    race.autopilot = o.Has("autopilot");
+    race.touchScreen = o.Has("touch");
+    RegisterGamePlayScene(world, race);
     world.LoadScene(0);
 
     if (o.Has("script")) {

@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 
 namespace content::flow {
 
@@ -52,8 +53,20 @@ bool ReadCondition(const Json& obj, const std::string& where, ScriptCondition& c
       if (!ReadKeys(v, where + ".keys", c.keys, error)) return false;
     } else if (k == "atLeast") {
       if (!ReadKeys(v, where + ".atLeast", c.atLeast, error)) return false;
+    } else if (k == "shows") {
+      if (!v.is_object()) {
+        error = where + ".shows: wants an object of label names and key names";
+        return false;
+      }
+      for (auto& [label, key] : v.items()) {
+        if (!key.is_string()) {
+          error = where + ".shows." + label + ": wants a key name";
+          return false;
+        }
+        c.shows.emplace_back(label, key.get<std::string>());
+      }
     } else {
-      error = where + ": unknown field \"" + k + "\" (scene, panel, button, keys, atLeast)";
+      error = where + ": unknown field \"" + k + "\" (scene, panel, button, keys, atLeast, shows)";
       return false;
     }
   }
@@ -217,6 +230,15 @@ struct Player {
       int have = store ? store->GetInt(k) : 0;
       if (have < v) add("\"" + k + "\" is " + std::to_string(have) + ", less than " + std::to_string(v));
     }
+    for (auto& [labelName, k] : c.shows) {
+      engine::SceneObject* o = w.Find(labelName);
+      auto* label = o ? o->GetComponent<engine::ui::Label>() : nullptr;
+      std::string want = std::to_string(store ? store->GetInt(k) : 0);
+      if (!label)
+        add("no label \"" + labelName + "\" shows");
+      else if (label->text != want)
+        add("\"" + labelName + "\" shows \"" + label->text + "\", not \"" + k + "\" (" + want + ")");
+    }
     return why;
   }
 
@@ -345,6 +367,8 @@ void AttachScriptPlayer(engine::App& app, std::vector<ScriptStep> steps, std::st
   p->keys = std::move(keys);
   app.AddFrameHook([p](engine::App& a) { p->Frame(a); });
   app.AddExitHook([p](engine::App& a) {
+    // The last step may end the run itself (Exit, then Yes).
+    if (!p->failed && p->next >= p->steps.size()) p->finished = true;
     bool wrote = p->WriteReport(a);
     // A run that ended before the script did (--frames, the window closed) did not pass.
     return wrote && !p->failed && p->finished;

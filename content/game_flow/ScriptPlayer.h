@@ -15,7 +15,8 @@
 //   {"waitFor": {"scene": "GamePlay", "panel": "...", "button": "Home"}, "timeout": 30}
 //                                         until all given hold (default timeout 30 s)
 //   {"expect": {"scene": "MainMenu", "panel": "MainMenuPanel", "keys": {"UnlockedLevel": 1},
-//               "atLeast": {"TotalEarning": 100}}}
+//               "atLeast": {"TotalEarning": 100}, "shows": {"MainCoins Total": "TotalEarning"}}}
+//                                         "shows": the label's text is that key's value
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@ struct ScriptCondition {
   std::string scene, panel, button;  // empty: not checked
   std::vector<std::pair<std::string, int>> keys;     // equal
   std::vector<std::pair<std::string, int>> atLeast;  // at least
+  std::vector<std::pair<std::string, std::string>> shows;  // label object -> the key whose value it shows
 };
 
 struct ScriptStep {

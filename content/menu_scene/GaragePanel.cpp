@@ -119,8 +119,9 @@ void BuildGaragePanel(MenuBuild& b) {
   garage.price = &priceText.Object();
   garage.Cashtext = &priceText;
 
+  // Buy asks first: for a locked car, confirming opens the buy offer, whose Yes buys.
   Button& buy = MenuButton(root, "Buy", {Anchor::BottomRight, {-60, -50}, {460, 160}}, "Buy", colors::kPlay,
-                           [g] { g->BuyButton(); }, 60);
+                           [g] { g->Next(); }, 60);
   Button& choose = MenuButton(root, "Confirm", {Anchor::BottomRight, {-60, -50}, {460, 160}}, "Choose", colors::kPlay,
                               [g] { g->Next(); }, 60);
   garage.buyButton = &buy.Object();

@@ -191,7 +191,7 @@ void BuildGamePlay(engine::Scene& scene, const GamePlayConfig& c) {
   cam.AddComponent<engine::AudioListener>();
   gm.kc = &cam.AddComponent<Skidpan::KartCamera>();
 
-  if (c.visuals) {
+  if (c.visuals || c.screens) {
     RaceHud hud = BuildRaceHud(scene, gm, *playerLaps.front());
     for (size_t i = 1; i < playerLaps.size(); ++i) {
       playerLaps[i]->posText = playerLaps.front()->posText;
@@ -203,7 +203,7 @@ void BuildGamePlay(engine::Scene& scene, const GamePlayConfig& c) {
     gm.minimaprenderer = [sp](engine::SceneObject& car) {
       if (auto* k = car.GetComponent<Skidpan::Kart>()) BuildMinimap(*sp, *k);
     };
-    if (!c.autopilot && !c.replay) BuildTouchLayout(scene, inputManager, c.touchScreen);
+    if (c.visuals && !c.autopilot && !c.replay) BuildTouchLayout(scene, inputManager, c.touchScreen);
   }
 
   if (c.log) {

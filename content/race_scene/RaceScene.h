@@ -26,6 +26,7 @@ struct RaceResultLog;
 struct GamePlayConfig {
   std::filesystem::path assetsDir;
   bool visuals = true;        // models, sound, effects, display (off in headless runs)
+  bool screens = false;       // the display and panels even without visuals (scripted headless runs)
   bool autopilot = false;     // the player's kart drives itself with the computer karts' driver
   bool touchScreen = false;   // on-screen controls from the start
   std::shared_ptr<const Skidpan::InputRecording> replay;
