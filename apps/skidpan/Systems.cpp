@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/ads/AdOptions.h"
 #include "engine/app/SdlPlatform.h"
 #include "engine/app/Services.h"
 #include "engine/assets/AssetFile.h"
@@ -23,6 +24,8 @@ void AddEngineSystems(engine::App& app) {
   app.AddSystem<engine::AudioSystem>(/*silent=*/app.Headless());
   auto& ui = app.AddSystem<engine::ui::UiSystem>(engine::AssetPath(o.assetsDir, "fonts"));
   app.AddSystem<engine::ui::UiDrawSystem>(ui);  // hands the widgets to the renderer's overlay
+  // The ad network after the widgets: it reads input before them and draws above them.
+  engine::ads::AddAdNetwork(app, engine::AssetPath(o.assetsDir, "fonts"));
   app.AddSystem<engine::SystemServices>(app.Headless() ? engine::SystemServices::OpenMode::LogOnly
                                                        : engine::SystemServices::OpenMode::Launch);
   

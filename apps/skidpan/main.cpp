@@ -7,6 +7,7 @@
 #include "Systems.h"
 #include "content/catalog/Catalog.h"
 #include "engine/app/App.h"
+#include "engine/ads/AdOptions.h"
 #include "engine/app/OutputFile.h"
 #include "engine/core/Log.h"
 
@@ -26,9 +27,17 @@ int main(int argc, char** argv) {
   engine::SceneCatalog catalog;
   content::RegisterScenes(catalog);
   auto options = catalog.AllOptions();
+  // The ad network's options hold in every scene.
+  auto parseOptions = options;
+  parseOptions.insert(parseOptions.end(), engine::ads::AdOptionDefs().begin(), engine::ads::AdOptionDefs().end());
 
   auto usage = [&] {
     std::string text = engine::UsageText("skidpan", options);
+    text += "\nad options (every scene):\n";
+    for (auto& o : engine::ads::AdOptionDefs()) {
+      std::string left = "  --" + o.name + " " + o.argument;
+      text += left + std::string(left.size() < 29 ? 29 - left.size() : 1, ' ') + o.help + "\n";
+    }
     text += "\nscenes (--scene NAME):\n";
     for (auto& e : catalog.Entries()) text += "  " + e.name + std::string(e.name.size() < 14 ? 14 - e.name.size() : 1, ' ') + e.help + "\n";
     return text;
@@ -36,7 +45,7 @@ int main(int argc, char** argv) {
 
   engine::AppOptions appOptions;
   std::string error;
-  switch (engine::ParseCommandLine(argc, argv, options, appOptions, error)) {
+  switch (engine::ParseCommandLine(argc, argv, parseOptions, appOptions, error)) {
     case engine::ParseOutcome::Help:
       std::fputs(usage().c_str(), stdout);
       return 0;
@@ -61,13 +70,19 @@ int main(int argc, char** argv) {
 
   // A scene option only means something to its own scene.
   for (auto& [name, value] : appOptions.extra) {
-    bool ours = false;
+    bool ours = engine::ads::IsAdOption(name);
     for (auto& o : entry->options) ours = ours || o.name == name;
     if (!ours) {
       std::fprintf(stderr, "skidpan: option --%s is not one the scene \"%s\" reads\n\n%s", name.c_str(),
                    sceneName.c_str(), usage().c_str());
       return 2;
     }
+  }
+
+  engine::ads::AdChoice adChoice;
+  if (!engine::ads::ReadAdOptions(appOptions, adChoice, error)) {
+    std::fprintf(stderr, "skidpan: %s\n", error.c_str());
+    return 2;
   }
 
   // Files written at the end are checked now, not after a long run.

@@ -1,5 +1,6 @@
 #include "content/catalog/Catalog.h"
 
+#include "content/ads_demo/AdsDemo.h"
 #include "content/freedrive/FreeDrive.h"
 #include "content/game_flow/GameFlow.h"
 #include "content/kart_lab/KartLab.h"
@@ -32,6 +33,7 @@ void RegisterScenes(engine::SceneCatalog& catalog) {
   AddUiDemoScene(catalog);
   AddRaceScene(catalog);
   AddGameScene(catalog);
+  AddAdsDemoScene(catalog);
 }
 
 const char* DefaultSceneName(const engine::SceneCatalog& catalog) {

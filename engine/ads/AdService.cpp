@@ -73,6 +73,7 @@ void AdService::DeliverEvents() {
   for (size_t i = 0; i < n && !queue_.empty(); ++i) {
     PostedAdEvent e = std::move(queue_.front());
     queue_.pop_front();
+    if (onDelivered) onDelivered(e);
     AdFormatEvents& ev = Events(e.format);
     switch (e.kind) {
       case K::Initialized: OnSdkInitializedEvent.Raise(e.configuration); break;
@@ -87,7 +88,6 @@ void AdService::DeliverEvents() {
       case K::Collapsed: ev.OnAdCollapsedEvent.Raise(e.adUnitId, e.info); break;
       case K::RewardReceived: ev.OnAdReceivedRewardEvent.Raise(e.adUnitId, e.reward, e.info); break;
     }
-    if (onDelivered) onDelivered(e);
   }
 }
 

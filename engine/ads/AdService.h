@@ -173,7 +173,7 @@ class AdService {
   // Hands the events queued before this call to their handlers, in order.
   // Events posted by the handlers wait for the next call.
   void DeliverEvents();
-  // Called for each delivered event after its handlers (the demo's event list).
+  // Called for each delivered event just before its handlers (the demo's event list).
   std::function<void(const PostedAdEvent&)> onDelivered;
 
  private:

@@ -91,7 +91,7 @@ int App::Run() {
     for (auto& hook : frameHooks_) hook(*this);
     if (options_.frames >= 0 && frames >= options_.frames) done = true;
     if (options_.seconds >= 0 && world.time.time - gameStart >= options_.seconds - 1e-6) done = true;
-    if (options_.seconds >= 0 && world.time.timeScale <= 0.0f &&
+    if (options_.seconds >= 0 && (world.time.timeScale <= 0.0f || world.Suspended()) &&
         world.time.unscaledTime >= options_.seconds + 60.0)
       done = true;  // frozen game: stop anyway
     if (exitRequested_ || world.QuitRequested()) done = true;

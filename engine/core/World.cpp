@@ -63,6 +63,13 @@ void World::Tick(float frameSeconds) {
   if (frameSeconds < 0) frameSeconds = 0;
   time.unscaledDeltaTime = frameSeconds;
   time.unscaledTime += frameSeconds;
+  if (suspended_) {
+    time.deltaTime = 0.0f;
+    for (auto* s : systems_) s->BeginFrame(*this);
+    for (auto* s : systems_) s->EndFrame(*this);
+    ++time.frameCount;
+    return;
+  }
   float scaled = frameSeconds * std::max(0.0f, time.timeScale);
   time.deltaTime = scaled;
   time.time += scaled;

@@ -97,6 +97,11 @@ class World {
   // Runs waiting creation and start steps now (scene builders and tests).
   void Flush();
   void SetAppPaused(bool paused);
+  // While suspended (a full-screen ad covers the app, as a phone app is paused
+  // under one) no game time passes and no scene step, routine or scene change
+  // runs; systems still begin and end their frames (device input, drawing).
+  void SetSuspended(bool suspended) { suspended_ = suspended; }
+  bool Suspended() const { return suspended_; }
   void RequestQuit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
 
@@ -165,6 +170,7 @@ class World {
   mutable std::vector<std::pair<const void*, void*>> foundSystems_;  // GetSystem's answers by type
   StepClock clock_;
   bool quitRequested_ = false;
+  bool suspended_ = false;
 
   struct BuildEntry {
     std::string name;

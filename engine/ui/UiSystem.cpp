@@ -49,6 +49,7 @@ void UiSystem::Gather(World& world) {
 }
 
 void UiSystem::BeginFrame(World& world) {
+  if (world.Suspended()) return;  // a full-screen ad has the input; the widgets wait
   Gather(world);
   claimed_.clear();
   float dt = world.time.unscaledDeltaTime;
