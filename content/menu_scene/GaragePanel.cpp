@@ -51,10 +51,10 @@ void BuildGaragePanel(MenuBuild& b) {
   int n = int(cars.size());
 
   MenuButton(root, "GarageBack", {Anchor::TopLeft, {40, 40}, {240, 140}}, "Back", colors::kSlate, [g] { g->Back(); });
-  Label& title = MakeLabel(root, "GarageTitle", {Anchor::Top, {0, 50}, {700, 110}}, "Garage", 80, colors::kGold);
+  Label& title = MakeLabel(root, "GarageTitle", {Anchor::Top, {0, 50}, {560, 110}}, "Garage", 80, colors::kGold);
   title.style = FontStyle::Bold;
   title.shadow = true;
-  garage.TotalEarning = &CoinCounter(root, "GarageCoins", {Anchor::TopRight, {-230, 55}, {380, 110}});
+  garage.TotalEarning = &CoinCounter(root, "GarageCoins", {Anchor::TopRight, {-230, 55}, {440, 110}});
   MenuButton(root, "FreeCoins", {Anchor::TopRight, {-40, 40}, {170, 140}}, "+100", colors::kTeal,
              [g] { g->OpenFreeCashPanel(); }, 42);
 
@@ -96,7 +96,7 @@ void BuildGaragePanel(MenuBuild& b) {
   Label& name = MakeLabel(root, "CarName", {Anchor::Top, {0, 390}, {1000, 90}}, "", 72, colors::kText);
   name.style = FontStyle::Bold;
   name.shadow = true;
-  Label& blurb = MakeLabel(root, "CarBlurb", {Anchor::Top, {0, 475}, {1000, 50}}, "", 34, colors::kMuted);
+  Label& blurb = MakeLabel(root, "CarBlurb", {Anchor::Top, {0, 488}, {1000, 50}}, "", 34, colors::kMuted);
   blurb.shadow = true;
 
   garage.leftArrow = &IconButton(root, "LeftArrow", {Anchor::Left, {60, 40}, {160, 220}}, b.icons.arrowRight,

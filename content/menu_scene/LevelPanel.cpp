@@ -103,7 +103,7 @@ void BuildLevelPanel(MenuBuild& b) {
     lockIcon.texture = b.icons.lock;
     lockIcon.raycastTarget = false;
 
-    Image& badge = MakeImage(t, id + "Number", {Anchor::TopLeft, {14, 70}, {96, 96}}, colors::kGold, 48);
+    Image& badge = MakeImage(t, id + "Number", {Anchor::TopLeft, {14, 80}, {96, 96}}, colors::kGold, 48);
     badge.raycastTarget = false;
     Label& number = MakeLabel(badge.GetTransform(), id + "Number Text", {Anchor::Stretch, {}, {}}, std::to_string(i + 1),
                               52, colors::kInk);

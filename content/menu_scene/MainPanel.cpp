@@ -32,7 +32,7 @@ void BuildMainPanel(MenuBuild& b) {
 
   Image& title = MakeImage(col, "MainTitle", {Anchor::Top, {0, 60}, {680, 200}}, engine::Color::Clear());
   title.raycastTarget = false;
-  MenuLogo(title.GetTransform(), {Anchor::Top, {0, 0}, {680, 150}}, 130, b.icons);
+  MenuLogo(title.GetTransform(), {Anchor::Top, {0, 0}, {680, 150}}, 120, b.icons);
   MakeLabel(title.GetTransform(), "MainTagline", {Anchor::Bottom, {0, 0}, {680, 50}}, "kart racing", 40, colors::kText,
             HAlign::Left)
       .shadow = true;
@@ -50,7 +50,7 @@ void BuildMainPanel(MenuBuild& b) {
              [menu] { menu->Privacy(); });
   MenuButton(col, "Exit", {Anchor::Top, {0, 840}, {680, 140}}, "Exit", colors::kRed, [menu] { menu->Exitbtn(); });
 
-  menu->TotalEarning = &CoinCounter(root, "MainCoins", {Anchor::TopRight, {-60, 60}, {380, 110}});
+  menu->TotalEarning = &CoinCounter(root, "MainCoins", {Anchor::TopRight, {-60, 60}, {440, 110}});
   panel.Object().AddComponent<PanelFocus>().first = &play;
   b.back->Add(panel.Object(), [menu] { menu->Exitbtn(); });
 

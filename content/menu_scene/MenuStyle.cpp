@@ -51,14 +51,16 @@ Label& CoinCounter(engine::Transform& parent, const std::string& name, const Pla
   Image& pill = MakeImage(parent, name, at, colors::kInk, at.size.y * 0.5f);
   pill.raycastTarget = false;
   float coin = at.size.y - 30;
-  Image& c = MakeImage(pill.GetTransform(), name + " Coin", {Anchor::Left, {coin * 0.5f + 18, 0}, {coin, coin}},
-                       colors::kGold, coin * 0.5f);
+  const float inset = 18, gap = 16, right = 26;
+  Image& c = MakeImage(pill.GetTransform(), name + " Coin", {Anchor::Left, {inset, 0}, {coin, coin}}, colors::kGold,
+                       coin * 0.5f);
   c.raycastTarget = false;
   Label& dollar = MakeLabel(c.GetTransform(), name + " Sign", {Anchor::Stretch, {}, {}}, "$", coin * 0.6f,
                             colors::kInk);
   dollar.style = FontStyle::Bold;
-  Label& total = MakeLabel(pill.GetTransform(), name + " Total", {Anchor::Stretch, {coin * 0.5f + 10, 0}, {-coin - 60, 0}},
-                           "0", at.size.y * 0.5f, colors::kText, HAlign::Right);
+  float left = inset + coin + gap;
+  Label& total = MakeLabel(pill.GetTransform(), name + " Total", {Anchor::Stretch, {(left - right) * 0.5f, 0}, {-(left + right), 0}},
+                           "0", at.size.y * 0.45f, colors::kText, HAlign::Right);
   total.style = FontStyle::Bold;
   return total;
 }

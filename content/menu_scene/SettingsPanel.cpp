@@ -38,7 +38,7 @@ Label& RowLabel(Transform& parent, const std::string& name, float y, const std::
 }
 
 Toggle& RowToggle(Transform& parent, const std::string& name, float y, const std::string& text, bool on) {
-  Toggle& t = MakeToggle(parent, name, {Anchor::Top, {0, y}, {1100, 120}}, text, on, colors::kSlate,
+  Toggle& t = MakeToggle(parent, name, {Anchor::Top, {0, y}, {1100, 140}}, text, on, colors::kSlate,
                          colors::kTeal);
   if (auto* l = t.Object().GetTransform().Children().back()->Object().GetComponent<Label>()) {
     l->fontSize = 46;
