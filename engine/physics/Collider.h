@@ -48,6 +48,9 @@ class Collider : public Component {
   virtual btCollisionShape* CreateShape(Vector3 scale) = 0;
   // The shape's centre in the object's frame, with the scale applied.
   virtual Vector3 ScaledCenter(Vector3 scale) const { (void)scale; return {}; }
+  // Waits for work a helper thread still does on the shape (edge information),
+  // before the shape leaves the world.
+  virtual void FinishShapeWork() {}
   // Frees what the shape referred to, after the shape itself is gone.
   virtual void ReleaseShapeData() {}
   // Whether the shape may be part of a moving (non-kinematic) body.

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/EdgeJobs.h"
 #include "engine/physics/PaddedShape.h"
 
 namespace engine {
@@ -43,7 +44,13 @@ void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<uint32_t> 
   Refresh();
 }
 
+void MeshCollider::FinishShapeWork() {
+  if (edgeJob_.valid()) edgeJob_.wait();
+  edgeJob_ = {};
+}
+
 void MeshCollider::FreeMeshData() {
+  FinishShapeWork();
   delete edgeInfo_;
   edgeInfo_ = nullptr;
   delete meshData_;
@@ -81,8 +88,11 @@ btCollisionShape* MeshCollider::CreateShape(Vector3 scale) {
   meshData_ = new btTriangleIndexVertexArray(int(triangles_.size() / 3), triangles_.data(), 3 * sizeof(int),
                                              int(vertices_.size()), scaled_.data(), 3 * sizeof(float));
   auto* shape = new PaddedMeshShape(meshData_, true, true);
-  edgeInfo_ = new btTriangleInfoMap();
-  btGenerateInternalEdgeInfo(shape, edgeInfo_);
+  // The edge information is worked out on a helper thread while loading goes
+  // on; the world waits for it before its next step. Bullet only reads the
+  // shape there, as queries made meanwhile do.
+  btTriangleInfoMap* info = edgeInfo_ = new btTriangleInfoMap();
+  edgeJob_ = edge_jobs::Start([shape, info] { btGenerateInternalEdgeInfo(shape, info); });
   return shape;
 }
 

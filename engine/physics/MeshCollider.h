@@ -4,6 +4,7 @@
 // Belongs to static geometry or to a kinematic body; on a moving body it is
 // left out of the world with an error.
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,7 @@ class MeshCollider : public Collider {
  protected:
   btCollisionShape* CreateShape(Vector3 scale) override;
   bool CanBeDynamic() const override { return false; }
+  void FinishShapeWork() override;
   void ReleaseShapeData() override { FreeMeshData(); }
 
  private:
@@ -40,6 +42,7 @@ class MeshCollider : public Collider {
   std::vector<int> triangles_;     // indices of the non-degenerate triangles, as Bullet reads them
   btTriangleIndexVertexArray* meshData_ = nullptr;
   btTriangleInfoMap* edgeInfo_ = nullptr;
+  std::shared_future<void> edgeJob_;  // edge information being worked out
 };
 
 }  // namespace engine

@@ -289,6 +289,7 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
       RebuildBodyShape(*rb);  // before the collider's shape goes
     }
   }
+  c.FinishShapeWork();
   delete c.shape_;
   c.shape_ = nullptr;
   c.ReleaseShapeData();

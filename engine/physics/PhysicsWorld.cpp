@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/EdgeJobs.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -162,6 +163,7 @@ void PhysicsWorld::PhysicsStep(World&, float dt) {
     LogError("physics", "PhysicsStep called from inside a contact or trigger step; the nested step is skipped");
     return;
   }
+  edge_jobs::WaitAll();  // contacts read the edge information of what was loaded
   m.RestoreDrawnPoses();
   m.SyncFromTransforms();
   m.PrepareBodies(dt);

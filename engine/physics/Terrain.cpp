@@ -11,11 +11,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/physics/PaddedShape.h"
+#include "engine/physics/EdgeJobs.h"
+#include "engine/physics/HeightfieldEdges.h"
 
 namespace engine {
 
-using PaddedHeightfield = Padded<btHeightfieldTerrainShape>;
 
 // ---------------------------------------------------------------- Terrain
 
@@ -96,7 +96,13 @@ TerrainCollider::~TerrainCollider() {
   FreeData();
 }
 
+void TerrainCollider::FinishShapeWork() {
+  if (edgeJob_.valid()) edgeJob_.wait();
+  edgeJob_ = {};
+}
+
 void TerrainCollider::FreeData() {
+  FinishShapeWork();
   delete edgeInfo_;
   edgeInfo_ = nullptr;
 }
@@ -116,13 +122,23 @@ btCollisionShape* TerrainCollider::CreateShape(Vector3 /*scale*/) {
   worldHeights_.resize(size_t(res) * res);
   for (int z = 0; z < res; ++z)
     for (int x = 0; x < res; ++x) worldHeights_[size_t(z) * res + x] = terrain->GetHeight(x, z) * height;
-  auto* shape = new PaddedHeightfield(res, res, worldHeights_.data(), 0.0f, height, 1, true);
   // Flipped edges split each cell along (x, z)-(x+1, z+1), as Terrain::SampleHeight does.
-  shape->setLocalScaling(btVector3(width / float(res - 1), 1.0f, length / float(res - 1)));
+  const btVector3 scaling(width / float(res - 1), 1.0f, length / float(res - 1));
+  auto* shape = new Padded<btHeightfieldTerrainShape>(res, res, worldHeights_.data(), 0.0f, height, 1, true);
+  shape->setLocalScaling(scaling);
   // Bullet centres the field on its bounds; the terrain's position is its corner.
   center_ = {width * 0.5f, height * 0.5f, length * 0.5f};
-  edgeInfo_ = new btTriangleInfoMap();
-  btGenerateInternalEdgeInfo(shape, edgeInfo_);
+  // The edge information is worked out on a helper thread, on a twin of the
+  // shape over the same heights, while loading goes on; the world waits for it
+  // before its next step, and only contacts read it.
+  btTriangleInfoMap* info = edgeInfo_ = new btTriangleInfoMap();
+  const float* heights = worldHeights_.data();
+  edgeJob_ = edge_jobs::Start([shape, info, heights, res, height, scaling] {
+    EdgeSearchHeightfield twin(res, res, heights, 0.0f, height, 1, true);
+    twin.setLocalScaling(scaling);
+    twin.GenerateInternalEdges(info, res, res);
+    shape->setTriangleInfoMap(info);
+  });
   return shape;
 }
 

@@ -1,0 +1,16 @@
+#pragma once
+// Internal-edge information of static meshes and terrain is worked out on
+// helper threads while the rest of a level loads. Only contacts read it, so the
+// physics world waits for every job before its next step: a run plays the same
+// whatever the threads' timing. Private to engine/physics.
+#include <functional>
+#include <future>
+
+namespace engine::edge_jobs {
+
+// Runs `work` on a helper thread; the future is ready when it is done.
+std::shared_future<void> Start(std::function<void()> work);
+// Waits for every job started so far (cheap when none is pending).
+void WaitAll();
+
+}  // namespace engine::edge_jobs

@@ -1,0 +1,118 @@
+#include "engine/physics/HeightfieldEdges.h"
+
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionShapes/btTriangleCallback.h>
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+struct Recorder : btTriangleCallback {
+  std::vector<EdgeSearchHeightfield::Triangle>& out;
+  explicit Recorder(std::vector<EdgeSearchHeightfield::Triangle>& o) : out(o) {}
+  void processTriangle(btVector3* t, int part, int index) override { out.push_back({{t[0], t[1], t[2]}, part, index}); }
+};
+
+// The grid sample a vertex lies on, or -1 when it lies on none.
+int GridId(const btVector3& v, const btVector3& scale, int columns, int rows) {
+  const double gx = double(v.x()) / double(scale.x()) + double(columns - 1) * 0.5;
+  const double gz = double(v.z()) / double(scale.z()) + double(rows - 1) * 0.5;
+  const double rx = std::round(gx), rz = std::round(gz);
+  if (std::fabs(gx - rx) > 1e-3 || std::fabs(gz - rz) > 1e-3) return -1;
+  if (rx < 0 || rz < 0 || rx >= columns || rz >= rows) return -1;
+  return int(rz) * columns + int(rx);
+}
+
+// Each triangle's three edge neighbours (-1 where the edge is on the border),
+// from the grid samples of its corners. False when the triangles are not the
+// grid's (the caller then lets Bullet search as usual).
+bool FindNeighbours(const std::vector<EdgeSearchHeightfield::Triangle>& tris, const btVector3& scale, int columns,
+                    int rows, std::vector<int>& neighbours) {
+  if (!(scale.x() > 1e-3f) || !(scale.z() > 1e-3f) || columns < 2 || rows < 2) return false;
+  const size_t samples = size_t(columns) * size_t(rows);
+  // Two triangle slots per edge; an edge is its lower sample and one of four directions.
+  std::vector<int> edgeTris(samples * 4 * 2, -1);
+  std::vector<int> edgeSlot(tris.size() * 3);
+  for (size_t t = 0; t < tris.size(); ++t) {
+    int id[3];
+    for (int k = 0; k < 3; ++k)
+      if ((id[k] = GridId(tris[t].v[k], scale, columns, rows)) < 0) return false;
+    for (int e = 0; e < 3; ++e) {
+      int a = id[e], b = id[(e + 1) % 3];
+      if (a > b) std::swap(a, b);
+      const int dx = b % columns - a % columns, dz = b / columns - a / columns;
+      int dir;
+      if (dx == 1 && dz == 0) dir = 0;
+      else if (dx == 0 && dz == 1) dir = 1;
+      else if (dx == 1 && dz == 1) dir = 2;
+      else if (dx == -1 && dz == 1) dir = 3;
+      else return false;
+      const size_t slot = (size_t(a) * 4 + size_t(dir)) * 2;
+      if (edgeTris[slot] < 0) edgeTris[slot] = int(t);
+      else if (edgeTris[slot + 1] < 0) edgeTris[slot + 1] = int(t);
+      else return false;  // three triangles on one edge: not a plain grid
+      edgeSlot[t * 3 + size_t(e)] = int(slot);
+    }
+  }
+  neighbours.assign(tris.size() * 3, -1);
+  for (size_t t = 0; t < tris.size(); ++t)
+    for (int e = 0; e < 3; ++e) {
+      const size_t slot = size_t(edgeSlot[t * 3 + size_t(e)]);
+      neighbours[t * 3 + size_t(e)] = edgeTris[slot] == int(t) ? edgeTris[slot + 1] : edgeTris[slot];
+    }
+  return true;
+}
+
+}  // namespace
+
+void EdgeSearchHeightfield::GenerateInternalEdges(btTriangleInfoMap* map, int columns, int rows) {
+  std::vector<Triangle> tris;
+  tris.reserve(size_t(std::max(0, columns - 1)) * size_t(std::max(0, rows - 1)) * 2);
+  Recorder recorder(tris);
+  const btVector3 huge(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+  Padded<btHeightfieldTerrainShape>::processAllTriangles(&recorder, -huge, huge);
+  std::vector<int> neighbours;
+  setTriangleInfoMap(nullptr);
+  narrowed_ = FindNeighbours(tris, getLocalScaling(), columns, rows, neighbours);
+  if (narrowed_) {
+    triangles_ = &tris;
+    neighbours_ = &neighbours;
+  }
+  current_ = -1;
+  btGenerateInternalEdgeInfo(this, map);
+  triangles_ = nullptr;
+  neighbours_ = nullptr;
+  current_ = -1;
+}
+
+void EdgeSearchHeightfield::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
+                                                const btVector3& aabbMax) const {
+  if (!triangles_) {
+    Padded<btHeightfieldTerrainShape>::processAllTriangles(callback, aabbMin, aabbMax);
+    return;
+  }
+  auto offer = [callback](const Triangle& t) {
+    btVector3 v[3] = {t.v[0], t.v[1], t.v[2]};
+    callback->processTriangle(v, t.part, t.index);
+  };
+  if (current_ < 0) {
+    // The generator's walk over every triangle, in the order Bullet walks them.
+    for (size_t i = 0; i < triangles_->size(); ++i) {
+      current_ = int(i);
+      offer((*triangles_)[i]);
+    }
+    current_ = -1;
+    return;
+  }
+  // The generator's search around the current triangle: its edge neighbours only.
+  for (int e = 0; e < 3; ++e) {
+    const int n = (*neighbours_)[size_t(current_) * 3 + size_t(e)];
+    if (n >= 0) offer((*triangles_)[size_t(n)]);
+  }
+}
+
+}  // namespace engine

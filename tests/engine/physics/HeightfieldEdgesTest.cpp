@@ -1,0 +1,68 @@
+// The terrain's internal-edge information, made with the narrowed search, is
+// the same as Bullet's own generator makes: every triangle, flag and angle.
+#include <gtest/gtest.h>
+
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Random.h"
+#include "engine/physics/HeightfieldEdges.h"
+
+namespace {
+
+// Rolling hills with a flat plateau and a sharp step: convex, concave and flat edges.
+std::vector<float> Heights(int columns, int rows) {
+  engine::Random r(9);
+  std::vector<float> h(size_t(columns) * size_t(rows));
+  for (int z = 0; z < rows; ++z)
+    for (int x = 0; x < columns; ++x) {
+      float v = 4 + 2 * std::sin(float(x) * 0.4f) * std::cos(float(z) * 0.3f) + r.Range(0.0f, 0.5f);
+      if (x > columns / 2 && z < rows / 3) v = 3;     // plateau
+      if (x == columns / 4) v += 2;                   // ridge
+      h[size_t(z) * size_t(columns) + size_t(x)] = v;
+    }
+  return h;
+}
+
+}  // namespace
+
+TEST(HeightfieldEdges, NarrowedSearchMakesBulletsEdgeInformation) {
+  struct Case {
+    int columns, rows;
+    bool flip;
+    btVector3 scale;
+  } cases[] = {{40, 30, true, {2.5f, 1, 3}}, {33, 33, false, {1, 1.5f, 1}}, {2, 5, true, {3, 1, 3}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.columns << "x" << c.rows << (c.flip ? " flipped" : ""));
+    const std::vector<float> h = Heights(c.columns, c.rows);
+    btHeightfieldTerrainShape plain(c.columns, c.rows, h.data(), 0.0f, 10.0f, 1, c.flip);
+    plain.setLocalScaling(c.scale);
+    btTriangleInfoMap want;
+    btGenerateInternalEdgeInfo(&plain, &want);
+
+    engine::EdgeSearchHeightfield fast(c.columns, c.rows, h.data(), 0.0f, 10.0f, 1, c.flip);
+    fast.setLocalScaling(c.scale);
+    btTriangleInfoMap got;
+    fast.GenerateInternalEdges(&got, c.columns, c.rows);
+    EXPECT_TRUE(fast.NarrowedSearch());
+    EXPECT_EQ(fast.getTriangleInfoMap(), &got);
+
+    ASSERT_EQ(got.size(), want.size());
+    ASSERT_GT(want.size(), 0);
+    int convex = 0;
+    for (int i = 0; i < want.size(); ++i) {
+      const btTriangleInfo* w = want.getAtIndex(i);
+      const btTriangleInfo* g = got.find(want.getKeyAtIndex(i));
+      ASSERT_NE(g, nullptr) << "triangle key " << want.getKeyAtIndex(i).getUid1();
+      EXPECT_EQ(g->m_flags, w->m_flags);
+      EXPECT_EQ(g->m_edgeV0V1Angle, w->m_edgeV0V1Angle);
+      EXPECT_EQ(g->m_edgeV1V2Angle, w->m_edgeV1V2Angle);
+      EXPECT_EQ(g->m_edgeV2V0Angle, w->m_edgeV2V0Angle);
+      convex += (w->m_flags & (TRI_INFO_V0V1_CONVEX | TRI_INFO_V1V2_CONVEX | TRI_INFO_V2V0_CONVEX)) ? 1 : 0;
+    }
+    EXPECT_GT(convex, 0) << "the field should have convex edges, or the test shows little";
+  }
+}
