@@ -153,6 +153,8 @@ void SpawnedProjectileItem::OnPhysicsStep() {
       body->AddForce(currentGravityDir * ((fall - maxFallSpeed) * fallSpeedDecel), engine::ForceMode::Acceleration);
   }
 
+  if (SweepForWalls(pos, vel, dt)) return;
+
   if (findTargetWhileActive && homingAccuracy > 0 && !targetKart) FindHomingTarget();
 
   Kart* target = targetKart.Get();
@@ -177,8 +179,41 @@ void SpawnedProjectileItem::OnPhysicsStep() {
   }
 }
 
+// At 40 to 60 m/s a projectile moves about its own width in a step, deep
+// enough into a thin wall that the contact the physics world reports points
+// the wrong way, or too late to see at all. A sphere swept along this step's
+// path meets the wall first and the projectile handles it as a contact there.
+bool SpawnedProjectileItem::SweepForWalls(Vector3 pos, Vector3 vel, float dt) {
+  engine::PhysicsWorld* physics = engine::PhysicsWorld::Of(GetWorld());
+  auto* sphere = dynamic_cast<engine::SphereCollider*>(col.Get());
+  float speed = vel.Magnitude();
+  if (!physics || !sphere || speed * dt < 0.05f) return false;
+  float radius = sphere->radius * 0.95f;
+  engine::RaycastHit hit;
+  if (!physics->SphereCast(pos, radius, vel / speed, hit, speed * dt + 0.05f, groundMask, engine::TriggerRule::Ignore))
+    return false;
+  if (!hit.collider || hit.collider == col.Get()) return false;
+  engine::ContactPoint contact;
+  contact.point = hit.point;
+  contact.normal = hit.normal;
+  contact.thisCollider = col.Get();
+  contact.otherCollider = hit.collider;
+  const WallDetectProps& w = wallCollisionProps;
+  if (!wallDetector ||
+      !wallDetector->WallTest(WallCollisionProps(contact, currentGravityDir, w.wallDotLimit, w.wallMask, w.wallTag)))
+    return false;
+  // Already heading away from it (just bounced): nothing to do.
+  if (Vector3::Dot(vel, hit.normal) >= 0) return false;
+  sweptWall_ = hit.collider;
+  sweptWallTime_ = lifeTime;
+  HandleContact(contact);
+  return Destroyed();
+}
+
 void SpawnedProjectileItem::OnContactBegin(const engine::Collision& collision) {
   if (Destroyed()) return;
+  // The wall this step's sweep already bounced off, touched now by the body itself.
+  if (collision.collider && collision.collider == sweptWall_.Get() && lifeTime - sweptWallTime_ < 0.1f) return;
   int n = collision.GetContacts(collisionContacts.data(), int(collisionContacts.size()));
   // Destruction waits for the end of the frame, so the second contact of the
   // same collision is still handled.

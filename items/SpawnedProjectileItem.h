@@ -109,7 +109,10 @@ class SpawnedProjectileItem : public SpawnedProjectileItemMarker {
   bool Destroyed() const { return endReason != EndReason::None; }
 
  private:
+  bool SweepForWalls(engine::Vector3 pos, engine::Vector3 vel, float dt);
   void HandleContact(const engine::ContactPoint& contact);
+  engine::Ref<engine::Collider> sweptWall_;
+  float sweptWallTime_ = -1;
   void TurnModel(engine::Vector3 dir);
   bool ignoringCaster_ = false;
 };

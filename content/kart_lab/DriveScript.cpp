@@ -93,7 +93,21 @@ bool ParseDriveScript(const std::string& text, DriveScript& out, std::string& er
         ok = flag(seg.drift);
       else if (k == "boost")
         ok = flag(seg.boost);
-      else if (k == "spinout") {
+      else if (k == "cast")
+        ok = flag(seg.cast);
+      else if (k == "give") {
+        if (!it->is_string() || it->get<std::string>().empty() || it->get<std::string>().size() > 64) {
+          error = where + ", \"give\": expected the name of an item kind such as \"Rocket\"";
+          return false;
+        }
+        seg.give = it->get<std::string>();
+      } else if (k == "ammo") {
+        if (!it->is_number_integer() || it->get<int64_t>() < 1 || it->get<int64_t>() > 10) {
+          error = where + ", \"ammo\": expected a whole number from 1 to 10";
+          return false;
+        }
+        seg.ammo = int(it->get<int64_t>());
+      } else if (k == "spinout") {
         std::string v = it->is_string() ? it->get<std::string>() : "";
         if (v == "Yaw")
           seg.spinout = Skidpan::SpinAxis::Yaw;
@@ -107,7 +121,7 @@ bool ParseDriveScript(const std::string& text, DriveScript& out, std::string& er
         }
       } else {
         error =
-            where + ": unknown control \"" + k + "\" (known: t, accel, brake, steer, drift, boost, spinout)";
+            where + ": unknown control \"" + k + "\" (known: t, accel, brake, steer, drift, boost, spinout, give, ammo, cast)";
         return false;
       }
       if (!ok) return false;

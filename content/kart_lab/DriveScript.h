@@ -4,6 +4,9 @@
 //   [{"t": 3, "accel": 1}, {"t": 2.5, "accel": 1, "steer": 1, "drift": true}]
 // Missing controls are 0 or false; "boost": true holds the boost button and
 // "spinout": "Yaw" (or "Pitch", "Roll") spins the kart out as the segment starts.
+// Items, as the segment starts: "give": "Rocket" (a kind of assets/items/kinds.json)
+// with "ammo": N (1 to 10, default 1) puts that item in the kart's holder, and
+// "cast": true uses the held item (after the give of the same segment).
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -18,6 +21,9 @@ struct DriveSegment {
   float accel = 0, brake = 0, steer = 0;
   bool drift = false, boost = false;
   std::optional<Skidpan::SpinAxis> spinout;
+  std::string give;  // item kind given as the segment starts; empty: none
+  int ammo = 1;
+  bool cast = false;  // use the held item as the segment starts
 };
 
 struct DriveScript {

@@ -5,12 +5,15 @@
 //           --report OUT.json [--preset DIR]
 // It builds a ground (LabGrounds.h) and the default kart (content/kart_rig/DefaultKart.h), drives
 // the kart by the script (DriveScript.h) and reports every physics step's kart
-// state and every kart event.
+// state and every kart event. The kart holds items given by the script; the
+// report lists each projectile's life (spawned, bounced, hit kart N,
+// destroyed) and each target kart's spin-outs.
 // Depends on kart, engine/core, engine/physics and engine/app; draws nothing.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "content/items/ItemKinds.h"
 #include "content/kart_lab/DriveScript.h"
 #include "content/kart_lab/LabGrounds.h"
 #include "content/kart_rig/DefaultKart.h"
@@ -25,6 +28,7 @@ struct KartLabConfig {
   std::string ground = "flat";
   DriveScript script;
   Skidpan::KartPresetSet presets;  // empty: class defaults
+  std::vector<items::ItemKindDef> itemKinds;  // what "give" may name; empty: the kart holds no items
 };
 
 struct LabSample {
@@ -42,6 +46,14 @@ struct LabEvent {
   float t;
   std::string name;
   std::vector<engine::Vector3> args;
+  std::string detail;  // item kind, end reason, ...; reported when set
+  int kart = -1;       // 0 the lab's kart, 1.. a target kart; reported when set
+};
+
+// A standing target kart of the arena.
+struct LabTarget {
+  engine::Vector3 start, position;
+  int spinOuts = 0;
 };
 
 // What a lab run recorded; shared by the scene's recorder and its owner.
@@ -52,7 +64,9 @@ struct KartLabLog {
   int steps = 0;
   std::vector<LabSample> samples;
   std::vector<LabEvent> events;
+  std::vector<LabTarget> targets;
   Skidpan::Kart* kart = nullptr;  // valid while the lab scene lives
+  std::vector<Skidpan::Kart*> targetKarts;  // likewise
 
   float Elapsed() const { return float(steps) * dt; }
   bool Finished() const { return Elapsed() >= duration - 1e-4f; }

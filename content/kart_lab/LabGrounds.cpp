@@ -124,6 +124,24 @@ void BuildPads(engine::Scene& s, LabGround& g) {
   g.start = {0, 0.8f, -240};
 }
 
+void BuildArena(engine::Scene& s, LabGround& g) {
+  AddMeshPlane(s, "floor", {0, 0, 0}, 200, 400, 40);
+  struct WallDef {
+    const char* name;
+    Vector3 centre, size;
+  };
+  const WallDef walls[] = {{"wallWest", {-100, 1, 0}, {1, 2, 400}},  {"wallEast", {100, 1, 0}, {1, 2, 400}},
+                           {"wallSouth", {0, 1, -200}, {200, 2, 1}}, {"wallNorth", {0, 1, 200}, {200, 2, 1}},
+                           {"wallAcross", {45, 1, -120}, {30, 2, 1}}};
+  for (const WallDef& w : walls) {
+    engine::SceneObject& wall = AddBox(s, w.name, w.centre, w.size);
+    wall.tag = "Wall";
+    wall.AddComponent<Skidpan::Wall>();
+  }
+  g.start = {0, 0.8f, -150};
+  g.targets = {{0, 0.8f, -130}, {10, 0.8f, -105}, {-30, 0.8f, -150}, {0, 0.8f, -180}};
+}
+
 }  // namespace
 
 void AddMeshPlane(engine::Scene& scene, const char* name, Vector3 centre, float sizeX, float sizeZ, int cells,
@@ -147,7 +165,7 @@ void AddMeshPlane(engine::Scene& scene, const char* name, Vector3 centre, float 
 
 const std::vector<std::string>& LabGroundNames() {
   static const std::vector<std::string> names = {"flat",    "slope", "ramp", "platform",
-                                                 "terrain", "walls", "pads"};
+                                                 "terrain", "walls", "pads",  "arena"};
   return names;
 }
 
@@ -167,6 +185,8 @@ bool BuildLabGround(std::string_view name, engine::Scene& scene, LabGround& out,
     BuildWalls(scene, out);
   else if (name == "pads")
     BuildPads(scene, out);
+  else if (name == "arena")
+    BuildArena(scene, out);
   else {
     error = "unknown ground \"" + std::string(name) + "\"; choose one of";
     for (auto& n : LabGroundNames()) error += " " + n;

@@ -7,6 +7,12 @@
 //   terrain   a terrain painted with two layers of different grip and speed
 //   walls     a corridor between two walls
 //   pads      a one-shot boost pad, a continuous pad and a hazard in a row
+//   arena     a walled 200 x 400 m floor with four standing target karts, for
+//             items: the kart starts at (0, 0, -150) facing +z; target 1 stands
+//             20 m straight ahead, 2 ahead and to the right (10, 0, -105), 3 30 m
+//             to the left (-30, 0, -150), 4 30 m straight behind (0, 0, -180);
+//             walls along x = +-100 and z = +-200, and a 30 m wall across
+//             x = 30..60 at z = -120 facing the start
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +25,7 @@ namespace content {
 struct LabGround {
   engine::Vector3 start;  // where the kart starts
   engine::Quaternion startRotation;
+  std::vector<engine::Vector3> targets;  // standing karts to aim items at (arena)
 };
 
 const std::vector<std::string>& LabGroundNames();
