@@ -3,9 +3,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "content/levels/LevelPicture.h"
 #include "content/levels/Levels.h"
+#include "content/track/CentreLine.h"
 #include "engine/render/Png.h"
 
 namespace content::levels {
@@ -33,6 +35,44 @@ TEST(Levels, EveryShippedLevelLoadsInItsEnvironment) {
   EXPECT_FALSE(missing.ok);
   EXPECT_NE(missing.error.find("level"), std::string::npos);
   EXPECT_EQ(missing.name, "Level " + std::to_string(count + 1));
+}
+
+// What the shipped set promises: twelve laps of 700 to 2,000 m, item rows on
+// every track, boost pads and oil across the set, jumps on most, obstacles on
+// a few, and a slippery surface somewhere beside the road.
+TEST(Levels, TheShippedSetHasWhatARaceNeeds) {
+  ASSERT_EQ(CountLevels(kAssets), kLevelCount);
+  int jumps = 0, obstacles = 0, pads = 0, oil = 0, slippery = 0;
+  std::set<std::string> names;
+  for (int i = 0; i < kLevelCount; ++i) {
+    track::TrackFileResult file = track::LoadTrackFile(track::LevelPath(kAssets, i));
+    ASSERT_TRUE(file.ok()) << track::JoinMessages(file.errors);
+    const track::TrackFile& t = *file.track;
+    names.insert(t.name);
+    const float length = track::CentreLine(t).Length();
+    EXPECT_GE(length, 700) << t.name;
+    EXPECT_LE(length, 2000) << t.name;
+    EXPECT_GE(t.itemBoxes.size(), 2u) << t.name << " has item box rows";
+    EXPECT_FALSE(t.boostPads.empty()) << t.name;
+    jumps += !t.jumps.empty();
+    obstacles += !t.obstacles.empty();
+    pads += static_cast<int>(t.boostPads.size());
+    oil += static_cast<int>(t.hazards.size());
+    bool hills = false, banks = false;
+    for (const track::ControlPoint& p : t.points) {
+      hills = hills || std::abs(p.y) > 1.5f;
+      banks = banks || std::abs(p.bank) >= 4;
+    }
+    EXPECT_TRUE(hills) << t.name << " has hills";
+    EXPECT_TRUE(banks) << t.name << " has banked turns";
+    for (const std::string& layer : t.terrain.layers)
+      if (const track::SurfaceDef* s = t.FindSurface(layer); s && s->alwaysSlide && s->friction < 0.6f) ++slippery;
+  }
+  EXPECT_EQ(names.size(), static_cast<size_t>(kLevelCount)) << "every level has its own name";
+  EXPECT_GE(jumps, 9) << "a jump on most levels";
+  EXPECT_GE(obstacles, 3) << "obstacles on a few levels";
+  EXPECT_GE(oil, kLevelCount) << "oil across the set";
+  EXPECT_GE(slippery, 1) << "a slippery surface beside the road somewhere";
 }
 
 TEST(LevelPicture, TheRoadShowsAlongTheCentreLineOnTheGround) {
