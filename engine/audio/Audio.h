@@ -70,6 +70,7 @@ class AudioSystem : public WorldSystem {
   bool listenerTracked_ = false;
   uint64_t frames_ = 0;
   uint64_t physicsStepsSeen_ = 0;
+  bool devicePaused_ = false;
 };
 
 // The world's audio system, or null.

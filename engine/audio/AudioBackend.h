@@ -36,6 +36,9 @@ class AudioBackend {
   virtual void SetListener(Vector3 position, const Quaternion& rotation, float gain) = 0;
   // Frees device copies of clips nobody holds any more.
   virtual void CollectGarbage() {}
+  // Holds every playing source where it is (the app is suspended under a
+  // full-screen ad) and lets them play on from there.
+  virtual void SetPaused(bool /*paused*/) {}
 };
 
 // OpenAL Soft on the default device; null (after one log line) when none opens.

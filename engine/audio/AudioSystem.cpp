@@ -130,12 +130,13 @@ void AudioSystem::PhysicsStep(World& world, float dt) {
 }
 
 void AudioSystem::EndFrame(World& world) {
-  if (world.Suspended()) {
-    // The app is suspended under a full-screen ad: everything falls silent and
-    // no sound moves on; the next running frame gives the volume back.
-    backend_->SetListener(listenerPosition_, Quaternion::Identity(), 0.0f);
-    return;
+  // The app is suspended under a full-screen ad: every sound holds where it
+  // is and nothing is tracked until the game runs again.
+  if (world.Suspended() != devicePaused_) {
+    devicePaused_ = world.Suspended();
+    backend_->SetPaused(devicePaused_);
   }
+  if (devicePaused_) return;
   float dt = world.time.unscaledDeltaTime;
   if (!listener_ || !listener_->IsActiveAndEnabled()) listener_ = world.FindObjectOfType<AudioListener>();
   bool dynamic = !listener_ || listener_->velocityUpdateMode == VelocityUpdateMode::Dynamic;

@@ -56,6 +56,7 @@ class OpenAl final : public AudioBackend {
   void DestroySource(int source) override {
     auto it = sources_.find(source);
     if (it == sources_.end()) return;
+    std::erase(held_, it->second);
     alSourceStop(it->second);
     alSourcei(it->second, AL_BUFFER, 0);
     alDeleteSources(1, &it->second);
@@ -112,6 +113,27 @@ class OpenAl final : public AudioBackend {
     return true;
   }
 
+  void SetPaused(bool paused) override {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (paused) {
+      held_.clear();
+      for (auto& [handle, s] : sources_) {
+        ALint state = AL_STOPPED;
+        alGetSourcei(s, AL_SOURCE_STATE, &state);
+        if (state == AL_PLAYING) held_.push_back(s);
+      }
+      if (!held_.empty()) alSourcePausev(ALsizei(held_.size()), held_.data());
+    } else {
+      for (ALuint s : held_) {
+        ALint state = AL_STOPPED;
+        alGetSourcei(s, AL_SOURCE_STATE, &state);
+        if (state == AL_PAUSED) alSourcePlay(s);
+      }
+      held_.clear();
+    }
+  }
+
   void SetListener(Vector3 pos, const Quaternion& rot, float gain) override {
     Vector3 f = rot.Forward();
     Vector3 u = rot.Up();
@@ -166,6 +188,8 @@ class OpenAl final : public AudioBackend {
   std::unordered_map<uint64_t, Buffer> buffers_;
   int lastHandle_ = 0;
   bool warnedOut_ = false;
+  bool paused_ = false;
+  std::vector<ALuint> held_;  // sources paused by SetPaused
 };
 
 }  // namespace

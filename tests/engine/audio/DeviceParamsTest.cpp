@@ -44,6 +44,12 @@ struct Recording : AudioBackend {
     return true;
   }
   void SetListener(Vector3, const Quaternion&, float gain) override { listenerGain = gain; }
+  void SetPaused(bool p) override {
+    paused = p;
+    ++pauseCalls;
+  }
+  bool paused = false;
+  int pauseCalls = 0;
 };
 
 struct DeviceWorld : ::testing::Test {
@@ -166,4 +172,26 @@ TEST_F(DeviceWorld, TheDevicesPlayingStateIsFollowedAndSourcesAreReused) {
 }
 
 }  // namespace
+
+// A suspended app (a full-screen ad over the game) holds the device: sounds
+// keep their place and play on afterwards, neither stopped nor started again.
+TEST_F(DeviceWorld, ASuspendedWorldPausesTheDeviceAndResumesItAfterwards) {
+  SoundPlayer& p = MakePlayer({0, 0, 0});
+  p.Play();
+  world.Tick(0.1f);
+  ASSERT_EQ(sources.size(), 1u);
+  int starts = sources.begin()->second.starts;
+  world.SetSuspended(true);
+  for (int i = 0; i < 5; ++i) world.Tick(0.1f);
+  EXPECT_TRUE(device->paused);
+  EXPECT_EQ(device->pauseCalls, 1);
+  EXPECT_TRUE(p.IsPlaying());
+  world.SetSuspended(false);
+  world.Tick(0.1f);
+  EXPECT_FALSE(device->paused);
+  EXPECT_EQ(device->pauseCalls, 2);
+  EXPECT_EQ(sources.begin()->second.starts, starts);
+  EXPECT_TRUE(sources.begin()->second.playing);
+}
+
 }  // namespace engine
