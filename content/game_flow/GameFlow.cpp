@@ -1,6 +1,5 @@
 #include "content/game_flow/GameFlow.h"
 
-#include "content/ads/AdsManager.h"
 #include "content/cars/CarCatalog.h"
 #include "content/game_flow/ScriptPlayer.h"
 #include "content/levels/Levels.h"
@@ -43,12 +42,7 @@ void AddGameScene(engine::SceneCatalog& catalog) {
     config.visuals = !app.Headless();
     config.desktop = true;
     // The build list: the splash first, the menus next, then the race.
-    // The splash also holds the ad manager, which then lives as long as the game.
-    std::string assets = o.assetsDir;
-    world.AddScene("Splash", [assets](engine::Scene& s) {
-      menu::BuildSplashScene(s);
-      AddAdsManager(s, assets);
-    });
+    world.AddScene("Splash", [config](engine::Scene& s) { menu::BuildSplashScene(s, config.assetsDir); });
     world.AddScene("MainMenu", engine::SceneBuilder([config](engine::Scene& s) { return menu::BuildMenuScene(s, config); }));
     GamePlayConfig race;
     race.assetsDir = o.assetsDir;

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "content/ads/AdsManager.h"
 #include "content/game_audio/GameAudio.h"
 #include "content/menu_scene/MenuBuild.h"
 #include "content/menu_scene/MenuParts.h"
@@ -77,7 +78,8 @@ void BuildLoadingPanel(MenuBuild& b, engine::Transform& root) {
   panel.Object().SetActive(false);
 }
 
-void BuildSplashScene(engine::Scene& scene) {
+void BuildSplashScene(engine::Scene& scene, const std::filesystem::path& assetsDir) {
+  AddAdsManager(scene, assetsDir.string());
   MenuBuild b;
   b.scene = &scene;
   b.icons = MakeIcons(scene.GetWorld().GetSystem<UiSystem>());

@@ -29,8 +29,9 @@ struct MenuLinks {
 MenuLinks LoadMenuLinks(const std::filesystem::path& assetsDir);
 
 // The splash: the game's logo and name for 2 s, then the loading bar while
-// the next scene of the build list loads.
-void BuildSplashScene(engine::Scene& scene);
+// the next scene of the build list loads. It also starts the advertisement
+// manager (assets/config/ads.json), which lives on through every scene.
+void BuildSplashScene(engine::Scene& scene, const std::filesystem::path& assetsDir);
 
 // The menu scene, built over a few frames (its progress drives the splash's bar).
 engine::SceneBuild BuildMenuScene(engine::Scene& scene, MenuSceneConfig config);

@@ -58,7 +58,7 @@ void BuildShowroom(MenuBuild& b) {
   auto material = engine::MakeMaterial();
 
   engine::SceneObject& cam = scene.CreateObject("MenuCamera");
-  engine::Vector3 eye{0, 2.1f, -7.2f}, look{0, 0.95f, 0};
+  engine::Vector3 eye{0, 2.1f, -7.2f}, look{0, 1.25f, 0};
   cam.GetTransform().SetPose(eye, engine::Quaternion::LookRotation(look - eye));
   auto& camera = cam.AddComponent<engine::Camera>();
   camera.fieldOfView = 36;
