@@ -55,6 +55,8 @@ class AudioSystem : public WorldSystem {
  private:
   void Track(SoundPlayer& p, float dt);
   void TrackListener(World& world, float dt);
+  // The first switched-on listener; the scene is searched by type only when its components changed.
+  AudioListener* FindListener(World& world);
   void UpdateVoice(SoundPlayer& p, SoundPlayer::Voice& v, float pitch, float dt);
   int AcquireSource();
   void ReleaseSource(int source);
@@ -64,6 +66,9 @@ class AudioSystem : public WorldSystem {
   std::vector<int> freeSources_;
   float masterVolume_ = 1.0f;
   Ref<AudioListener> listener_;
+  std::vector<AudioListener*> listeners_;  // every listener of the scene, as of listenersVersion_
+  const Scene* listenersIn_ = nullptr;
+  uint64_t listenersVersion_ = 0;
   Vector3 listenerPosition_;
   Vector3 listenerLast_;
   Vector3 listenerVelocity_;

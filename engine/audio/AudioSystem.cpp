@@ -114,8 +114,21 @@ void AudioSystem::Track(SoundPlayer& p, float dt) {
   p.hasLastPosition_ = true;
 }
 
+AudioListener* AudioSystem::FindListener(World& world) {
+  const Scene& scene = world.CurrentScene();
+  if (&scene != listenersIn_ || scene.ComponentsVersion() != listenersVersion_) {
+    listenersIn_ = &scene;
+    listenersVersion_ = scene.ComponentsVersion();
+    listeners_.clear();
+    world.FindObjectsOfType<AudioListener>(listeners_, /*includeInactive=*/true);
+  }
+  for (AudioListener* l : listeners_)
+    if (!l->IsDestroyed() && l->Object().ActiveInHierarchy()) return l;
+  return nullptr;
+}
+
 void AudioSystem::TrackListener(World& world, float dt) {
-  if (!listener_ || !listener_->IsActiveAndEnabled()) listener_ = world.FindObjectOfType<AudioListener>();
+  if (!listener_ || !listener_->IsActiveAndEnabled()) listener_ = FindListener(world);
   Vector3 pos = listener_ ? listener_->GetTransform().Position() : Vector3{};
   if (listenerTracked_ && dt > 0.0f) listenerVelocity_ = (pos - listenerLast_) / dt;
   listenerLast_ = pos;
@@ -138,7 +151,7 @@ void AudioSystem::EndFrame(World& world) {
   }
   if (devicePaused_) return;
   float dt = world.time.unscaledDeltaTime;
-  if (!listener_ || !listener_->IsActiveAndEnabled()) listener_ = world.FindObjectOfType<AudioListener>();
+  if (!listener_ || !listener_->IsActiveAndEnabled()) listener_ = FindListener(world);
   bool dynamic = !listener_ || listener_->velocityUpdateMode == VelocityUpdateMode::Dynamic;
   if (dynamic) {
     TrackListener(world, dt);
