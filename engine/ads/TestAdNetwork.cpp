@@ -1,5 +1,7 @@
 #include "engine/ads/TestAdNetwork.h"
 
+#include <algorithm>
+
 #include "engine/ads/TestAdLayout.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -116,6 +118,16 @@ void TestAdNetwork::Show(AdFormat f, const std::string& id) {
   s.timer = f == AdFormat::Rewarded ? settings_.rewardedSeconds : 0.0;
   showing_ = int(f);
   closePressed_ = false;
+  // Whatever is held as it opens (the press or key that opened it) belongs to
+  // the game: it counts for the ad only once released and pressed again.
+  heldAtOpen_.clear();
+  escapeHeld_ = padBHeld_ = false;
+  if (InputSystem* in = world_ ? FindInput(*world_) : nullptr) {
+    for (const Pointer& p : in->Pointers())
+      if (!p.ended) heldAtOpen_.push_back(p.id);
+    escapeHeld_ = in->GetKey(key::Escape);
+    padBHeld_ = in->GamepadButtonHeld(GamepadButton::B);
+  }
   Suspend(true);
   PostEvent(K::Displayed, f);
 }
@@ -228,12 +240,19 @@ void TestAdNetwork::ReadInput(World& world) {
   if (!in) return;
   if (in->ScreenSize().x > 0 && in->ScreenSize().y > 0) screen = in->ScreenSize();
   if (showing_ >= 0) {
-    if (in->GetKeyDown(key::Escape) || in->GamepadButtonDown(GamepadButton::B)) {
+    escapeHeld_ = escapeHeld_ && in->GetKey(key::Escape);
+    padBHeld_ = padBHeld_ && in->GamepadButtonHeld(GamepadButton::B);
+    if ((!escapeHeld_ && in->GetKeyDown(key::Escape)) || (!padBHeld_ && in->GamepadButtonDown(GamepadButton::B))) {
       CloseFullScreenAd();
       return;
     }
     Rect close = TestAdLayout::CloseButton(screen);
     for (const Pointer& p : in->Pointers()) {
+      auto held = std::find(heldAtOpen_.begin(), heldAtOpen_.end(), p.id);
+      if (held != heldAtOpen_.end()) {
+        if (p.ended) heldAtOpen_.erase(held);
+        continue;
+      }
       if (p.began) {
         if (close.Contains(p.position))
           closePressed_ = true;

@@ -126,6 +126,8 @@ class TestAdNetwork : public AdService, public WorldSystem {
   bool initialized_ = false;
   double initTimer_ = 0;
   bool closePressed_ = false;  // a press began on the close button
+  std::vector<int64_t> heldAtOpen_;  // pointers down as the ad opened: the game's
+  bool escapeHeld_ = false, padBHeld_ = false;  // held as the ad opened
   World* world_ = nullptr;
   bool suspended_ = false;
 };

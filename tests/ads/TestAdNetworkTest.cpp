@@ -155,3 +155,57 @@ TEST(TestAdNetwork, TheNineAnchorsPlaceAdsInsideTheScreenEachInItsOwnPlace) {
     EXPECT_EQ(corners.size(), 9u);
   }
 }
+
+// A widget's system runs before the network and may open an ad on the press
+// or key it handles; that press is not also a click on the ad, nor that key its close.
+TEST(TestAdNetwork, ThePressThatOpensAnAdIsNotAClickOnIt) {
+  struct Opener : engine::WorldSystem {
+    TestAdNetwork* net = nullptr;
+    engine::InputSystem* in = nullptr;
+    void BeginFrame(engine::World&) override {
+      bool pressed = in->GetKeyDown(engine::key::Escape);
+      for (const engine::Pointer& p : in->Pointers()) pressed = pressed || p.began;
+      if (pressed && net->IsInterstitialReady("i")) net->ShowInterstitial("i");
+    }
+  } opener;
+  engine::World world;
+  engine::InputSystem input;
+  TestAdSettings settings = QuickSettings();
+  settings.autoCloseSeconds = -1;
+  TestAdNetwork net(settings);
+  opener.net = &net;
+  opener.in = &input;
+  world.AddSystem(&input);
+  world.AddSystem(&opener);
+  world.AddSystem(&net);
+  int clicks = 0;
+  net.Interstitial().OnAdClickedEvent += [&](auto&&...) { ++clicks; };
+  net.LoadInterstitial("i");
+  world.Tick(0.05f);
+  world.Tick(0.05f);
+  input.SetMousePosition({300, 300});
+  input.SetMouseButton(engine::kMouseLeft, true);
+  world.Tick(0.05f);
+  input.SetMouseButton(engine::kMouseLeft, false);
+  world.Tick(0.05f);
+  world.Tick(0.05f);
+  EXPECT_TRUE(net.FullScreenAdShowing());
+  EXPECT_EQ(clicks, 0);
+
+  // The same for a key: the Escape that opened it (a Back that shows an ad) does not close it.
+  net.CloseFullScreenAd();
+  net.LoadInterstitial("i");
+  world.Tick(0.05f);
+  input.SetKey(engine::key::Escape, true);
+  world.Tick(0.05f);
+  world.Tick(0.05f);
+  EXPECT_TRUE(net.FullScreenAdShowing());
+  input.SetKey(engine::key::Escape, false);
+  world.Tick(0.05f);
+  input.SetKey(engine::key::Escape, true);
+  world.Tick(0.05f);
+  EXPECT_FALSE(net.FullScreenAdShowing()) << "a fresh Escape closes it";
+  world.RemoveSystem(&net);
+  world.RemoveSystem(&opener);
+  world.RemoveSystem(&input);
+}
