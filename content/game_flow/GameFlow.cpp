@@ -7,6 +7,7 @@
 #include "content/menu_scene/MenuScene.h"
 #include "content/race_scene/RaceScene.h"
 #include "engine/app/App.h"
+#include "engine/app/SdlPlatform.h"
 #include "game/ProgressKeys.h"
 
 namespace content {
@@ -37,6 +38,9 @@ void AddGameScene(engine::SceneCatalog& catalog) {
     if (o.Has("script") && !flow::LoadScript(o.Get("script"), steps, error)) return false;
 
     engine::World& world = app.GetWorld();
+    // Full screen as the player left it in the settings.
+    if (auto* window = dynamic_cast<engine::SdlPlatform*>(app.Platform()))
+      if (app.Settings().GetInt(menu::kFullScreenKey) == 1) window->SetFullscreen(true);
     menu::MenuSceneConfig config;
     config.assetsDir = o.assetsDir;
     config.visuals = !app.Headless();

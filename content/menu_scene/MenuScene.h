@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "content/freedrive/TouchLayout.h"
 #include "engine/core/Scene.h"
 
 namespace content::menu {
@@ -37,9 +38,10 @@ void BuildSplashScene(engine::Scene& scene, const std::filesystem::path& assetsD
 engine::SceneBuild BuildMenuScene(engine::Scene& scene, MenuSceneConfig config);
 
 // Settings-store keys of the settings panel's own choices (beside the
-// progress keys, which it never changes).
-inline constexpr const char* kSteerSideKey = "SettingSteerSide";         // 0: steering left, 1: right
-inline constexpr const char* kAutoAccelerateKey = "SettingAutoAccelerate";  // 1: touch drives on its own
-inline constexpr const char* kFullScreenKey = "SettingFullScreen";       // 1: full screen (desktop)
+// progress keys, which it never changes). The touch controls read theirs
+// (content/freedrive/TouchLayout.h); the game applies full screen at its start.
+using content::kAutoAccelerateKey;
+using content::kSteerSideKey;
+inline constexpr const char* kFullScreenKey = "SettingFullScreen";  // 1: full screen (desktop)
 
 }  // namespace content::menu

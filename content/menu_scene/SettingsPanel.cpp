@@ -47,9 +47,13 @@ Toggle& RowToggle(Transform& parent, const std::string& name, float y, const std
   return t;
 }
 
-void ApplyFullScreen(engine::World& world, bool on) {
+engine::SdlPlatform* Window(engine::World& world) {
   auto* app = world.Service<engine::App>();
-  if (auto* window = app ? dynamic_cast<engine::SdlPlatform*>(app->Platform()) : nullptr) window->SetFullscreen(on);
+  return app ? dynamic_cast<engine::SdlPlatform*>(app->Platform()) : nullptr;
+}
+
+void ApplyFullScreen(engine::World& world, bool on) {
+  if (auto* window = Window(world)) window->SetFullscreen(on);
 }
 
 }  // namespace
@@ -105,7 +109,10 @@ void BuildSettingsPanel(MenuBuild& b) {
     progress::Store(world).SetInt(kAutoAccelerateKey, on ? 1 : 0);
   });
   if (b.config.desktop) {
-    Toggle& full = RowToggle(box, "FullScreen", 650, "Full screen", store.GetInt(kFullScreenKey) == 1);
+    // The window's own state: F11 and --fullscreen change it too.
+    auto* window = Window(world);
+    bool on = window ? window->Fullscreen() : store.GetInt(kFullScreenKey) == 1;
+    Toggle& full = RowToggle(box, "FullScreen", 650, "Full screen", on);
     full.onValueChanged.AddListener([&world](bool on) {
       menu_sound::Click();
       progress::Store(world).SetInt(kFullScreenKey, on ? 1 : 0);
