@@ -1,5 +1,7 @@
 #include "engine/app/SdlPlatform.h"
 
+#include "engine/app/SanitizerSupport.h"
+
 #include "engine/core/Log.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Png.h"
@@ -45,6 +47,7 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : options_(std::move(option
     return;
   }
   SDL_GL_MakeCurrent(window_, context_);
+  KeepLoadedLibrariesForLeakChecks();
   if (SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0) != 0 && options_.vsync)
     LogInfo("window", std::string("vsync is not available here: ") + SDL_GetError());
   // Keep the phone's screen on while the game runs.
