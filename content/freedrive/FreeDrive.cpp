@@ -8,6 +8,9 @@
 #include "content/freedrive/DriveReport.h"
 #include "content/freedrive/ItemDisplay.h"
 #include "content/items/ItemRig.h"
+#include "items/Item.h"
+#include "items/ItemCaster.h"
+#include "items/ItemManager.h"
 #include "content/freedrive/Minimap.h"
 #include "content/freedrive/PlayerKart.h"
 #include "content/freedrive/TouchLayout.h"
@@ -39,6 +42,7 @@ struct FreeDriveConfig {
   int environment = 0;
   std::shared_ptr<const cars::CarRecord> car;
   std::vector<items::ItemKindDef> itemKinds;
+  std::string giveItem;  // a kind the kart starts with (three uses); empty: none
 };
 
 const engine::Color kDriftIdle = engine::Color::Hex(0xffffff, 0.75f);
@@ -124,6 +128,9 @@ void BuildFreeDrive(engine::Scene& scene, const FreeDriveConfig& config, const s
   items::ItemRig itemRig = items::BuildItemKinds(scene, config.itemKinds, itemOptions);
   items::AttachItemBoxes(level, *config.track, *itemRig.manager, itemOptions);
   Skidpan::ItemCaster& caster = items::AttachItemCaster(kart, config.autopilot);
+  for (Skidpan::Item* kind : itemRig.kinds)
+    if (!config.giveItem.empty() && Skidpan::EqualsIgnoringCase(kind->itemName, config.giveItem))
+      caster.GiveItem(kind, 3);
 
   engine::SceneObject& cam = scene.CreateObject("Main Camera");
   auto& camera = cam.AddComponent<engine::Camera>();
@@ -204,6 +211,7 @@ void AddFreeDriveScene(engine::SceneCatalog& catalog) {
                {"autopilot", "", "the player's kart is driven by a computer driver"},
                {"car", "N", "freedrive: drive garage car N (assets/cars/carN.json) instead of the default kart"},
                {"touch", "", "show the on-screen touch controls from the start (else at the first touch)"},
+               {"give", "KIND", "freedrive: start holding three of an item kind (Turbo, Rocket, Bomb or Bounce)"},
                {"record", "FILE", "freedrive: write the kart's controls and the frame lengths to FILE", true},
                {"replay", "FILE", "freedrive: drive the kart from a recording (same seed, level and frames)"}};
   e.setup = [](engine::App& app, std::string& error) {
@@ -244,6 +252,19 @@ void AddFreeDriveScene(engine::SceneCatalog& catalog) {
     }
     FreeDriveConfig config;
     config.itemKinds = std::move(kinds.kinds);
+    if (o.Has("give")) {
+      config.giveItem = o.Get("give");
+      bool known = false;
+      std::string names;
+      for (const items::ItemKindDef& k : config.itemKinds) {
+        known = known || Skidpan::EqualsIgnoringCase(k.name, config.giveItem);
+        names += " " + k.name;
+      }
+      if (!known) {
+        error = "--give: no item kind \"" + config.giveItem + "\" (kinds:" + names + ")";
+        return false;
+      }
+    }
     config.track = std::make_shared<const track::TrackData>(std::move(*built.data));
     config.autopilot = o.Has("autopilot");
     config.visuals = !app.Headless();

@@ -96,15 +96,16 @@ EmitterSettings TrailSettings(const char* model, Color colour) {
   s.colorOverLife = FadeOut(0.3f);
   s.space = engine::SimulationSpace::World;
   if (std::strcmp(model, "rocket") == 0) {
-    // A hot flame that cools to grey smoke.
-    s.rateOverTime = 70;
-    s.lifetimeMin = 0.35f, s.lifetimeMax = 0.6f;
-    s.sizeMin = 0.28f, s.sizeMax = 0.4f;
-    s.sizeOverLifeStart = 0.8f, s.sizeOverLifeEnd = 2.2f;
-    s.startColorA = Color::Hex(0xffd36b, 0.95f);
-    s.startColorB = Color::Hex(0xff7a2e, 0.95f);
-    s.colorOverLife = {{0.0f, Color(1, 1, 1, 1)}, {0.25f, Color(0.55f, 0.5f, 0.5f, 0.8f)}, {1.0f, Color(0.4f, 0.4f, 0.42f, 0)}};
+    // A short hot flame that thins to pale smoke, so it does not hide the road.
+    s.rateOverTime = 60;
+    s.lifetimeMin = 0.22f, s.lifetimeMax = 0.38f;
+    s.sizeMin = 0.22f, s.sizeMax = 0.3f;
+    s.sizeOverLifeStart = 1.0f, s.sizeOverLifeEnd = 1.8f;
+    s.startColorA = Color::Hex(0xfff1b0, 0.95f);
+    s.startColorB = Color::Hex(0xffb347, 0.95f);
+    s.colorOverLife = {{0.0f, Color(1, 1, 1, 1)}, {0.3f, Color(1, 0.8f, 0.6f, 0.7f)}, {1.0f, Color(1, 1, 1, 0)}};
     s.gravity = {0, 0.6f, 0};
+    s.blend = engine::ParticleBlend::Additive;
     s.lit = false;
   } else if (std::strcmp(model, "bomb") == 0) {
     // Sparks from the fuse.

@@ -18,12 +18,12 @@ engine::MeshRef Rocket() {
   // Built standing (nose up), then laid down: body, nose, nozzle and four fins.
   MeshBuilder b;
   const Color body = Color::Hex(0xe8352b), nose = Color::Hex(0xf4f1e8), trim = Color::Hex(0x2b2f3a);
-  b.Cylinder({0, -0.55f, 0}, 0.2f, 0.85f, 8, body, body);
-  b.Cone({0, 0.3f, 0}, 0.2f, 0.42f, 8, nose);
-  b.Cylinder({0, -0.68f, 0}, 0.14f, 0.14f, 8, trim, trim);
+  b.Cylinder({0, -0.7f, 0}, 0.26f, 1.1f, 8, body, body);
+  b.Cone({0, 0.4f, 0}, 0.26f, 0.55f, 8, nose);
+  b.Cylinder({0, -0.86f, 0}, 0.18f, 0.18f, 8, trim, trim);
   for (int i = 0; i < 4; ++i) {
     Quaternion r = Quaternion::AngleAxis(45.0f + 90.0f * float(i), Vector3::Up());
-    b.Box(r * Vector3{0.27f, -0.42f, 0}, {0.2f, 0.3f, 0.04f}, trim, r);
+    b.Box(r * Vector3{0.36f, -0.52f, 0}, {0.26f, 0.4f, 0.05f}, trim, r);
   }
   return b.Build();
 }

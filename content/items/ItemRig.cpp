@@ -127,6 +127,7 @@ ItemRig BuildItemKinds(engine::Scene& scene, const std::vector<ItemKindDef>& kin
     }
     item->itemName = def.name;
     item->iconColour = def.colour;
+    rig.kinds.push_back(item);
   }
   rig.manager = &root.AddComponent<Skidpan::ItemManager>();
   return rig;

@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 
 namespace Skidpan {
+class Item;
 class ItemCaster;
 class ItemManager;
 class Kart;
@@ -29,10 +30,12 @@ struct ItemRigOptions {
 
 struct ItemRig {
   Skidpan::ItemManager* manager = nullptr;
+  std::vector<Skidpan::Item*> kinds;  // in file order (the registry lists them once created)
   std::vector<Skidpan::ProjectileItem*> projectileKinds;
 };
 
 // An object "Items" with one kind object per entry, and the registry on it.
+// Build it after the karts: each kind knows the karts present at its creation.
 ItemRig BuildItemKinds(engine::Scene& scene, const std::vector<ItemKindDef>& kinds, const ItemRigOptions& options);
 
 // A giver on each item box of the level, with the box row's kind, ammo and
