@@ -1,9 +1,11 @@
 #include "content/menu_scene/MenuParts.h"
 
+#include <cmath>
 #include <vector>
 
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/UiSystem.h"
 
 namespace content::menu {
@@ -57,6 +59,20 @@ void Turntable::OnFrame() {
   angle_ += degreesPerSecond * GetTime().unscaledDeltaTime;
   if (angle_ >= 360.0f) angle_ -= 360.0f;
   GetTransform().SetLocalRotation(engine::Quaternion::Euler(0, angle_, 0));
+}
+
+float FitView::FieldOfViewFor(float fov, engine::Vector2 screen) {
+  const float wide = 16.0f / 9.0f;
+  if (!(screen.x > 0 && screen.y > 0) || screen.x / screen.y >= wide) return fov;
+  float half = fov * 0.5f * float(M_PI) / 180.0f;
+  float widened = 2.0f * std::atan(std::tan(half) * wide / (screen.x / screen.y));
+  return widened * 180.0f / float(M_PI);
+}
+
+void FitView::OnFrame() {
+  auto* camera = GetComponent<engine::Camera>();
+  auto* ui = GetWorld().GetSystem<engine::ui::UiSystem>();
+  if (camera && ui) camera->fieldOfView = FieldOfViewFor(fieldOfView16x9, ui->ScreenSize());
 }
 
 void HoldNavigation::Set(bool on) {

@@ -62,6 +62,17 @@ class Turntable : public engine::Component {
   float angle_ = 0.0f;
 };
 
+// Keeps a camera's sideways view on screens narrower than 16:9 (a 4:3
+// tablet) by widening its vertical field of view, so the showroom's car
+// stays between the panels; 16:9 and wider keep `fieldOfView16x9`.
+class FitView : public engine::Component {
+ public:
+  float fieldOfView16x9 = 36.0f;  // degrees, vertical
+  void OnFrame() override;
+  // The vertical field of view for a screen of that size.
+  static float FieldOfViewFor(float fieldOfView16x9, engine::Vector2 screen);
+};
+
 // While its object shows (a loading panel), the widgets take no keyboard or
 // gamepad navigation.
 class HoldNavigation : public engine::Component {

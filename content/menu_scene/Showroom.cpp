@@ -62,6 +62,7 @@ void BuildShowroom(MenuBuild& b) {
   cam.GetTransform().SetPose(eye, engine::Quaternion::LookRotation(look - eye));
   auto& camera = cam.AddComponent<engine::Camera>();
   camera.fieldOfView = 36;
+  cam.AddComponent<FitView>().fieldOfView16x9 = 36;
   camera.nearClip = 0.1f;
   camera.farClip = 300;
   cam.AddComponent<engine::AudioListener>();

@@ -153,6 +153,13 @@ TEST(MenuLayout, TheCanvasMatchesHeightOnWideScreensAndWidthOnNarrowOnes) {
   EXPECT_EQ(CanvasFit::MatchFor({1280, 720}), 1.0f);
   EXPECT_EQ(CanvasFit::MatchFor({1024, 768}), 0.0f);
   EXPECT_EQ(CanvasFit::MatchFor({0, 0}), 1.0f);
+  // The showroom's camera keeps the 16:9 sideways view on a 4:3 screen.
+  using content::menu::FitView;
+  EXPECT_EQ(FitView::FieldOfViewFor(36, {2400, 1080}), 36.0f);
+  float fov = FitView::FieldOfViewFor(36, {1024, 768});
+  float sideways43 = std::atan(std::tan(fov * 0.5f * float(M_PI) / 180) * 4.0f / 3.0f);
+  float sideways169 = std::atan(std::tan(18 * float(M_PI) / 180) * 16.0f / 9.0f);
+  EXPECT_NEAR(sideways43, sideways169, 1e-4f);
 }
 
 }  // namespace
