@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "kart/Kart.h"
 
@@ -26,8 +28,8 @@ bool InputRecording::Save(const std::string& path, std::string& error) const {
     out << line;
   }
   for (const ControlFrame& c : controls) {
-    std::snprintf(line, sizeof line, "c %.9g %.9g %.9g %d %d\n", double(c.accel), double(c.brake), double(c.steer),
-                  c.drift ? 1 : 0, c.boost ? 1 : 0);
+    std::snprintf(line, sizeof line, "c %.9g %.9g %.9g %d %d %d\n", double(c.accel), double(c.brake), double(c.steer),
+                  c.drift ? 1 : 0, c.boost ? 1 : 0, c.item ? 1 : 0);
     out << line;
   }
   if (!out) {
@@ -71,11 +73,14 @@ bool InputRecording::Load(const std::string& path, InputRecording& out, std::str
       out.frameSeconds.push_back(seconds);
     } else if (kind == "c") {
       ControlFrame c;
-      int drift = 0, boost = 0;
+      int drift = 0, boost = 0, item = 0;
       s >> c.accel >> c.brake >> c.steer >> drift >> boost;
-      if (!s) return fail("a control line is \"c accel brake steer drift boost\"");
+      if (!s) return fail("a control line is \"c accel brake steer drift boost [item]\"");
+      // The item press came later; recordings without it press nothing.
+      if (!(s >> item)) item = 0;
       c.drift = drift != 0;
       c.boost = boost != 0;
+      c.item = item != 0;
       out.controls.push_back(c);
     } else if (!kind.empty()) {
       return fail("unknown line kind \"" + kind + "\" (expected f or c)");
@@ -85,10 +90,22 @@ bool InputRecording::Load(const std::string& path, InputRecording& out, std::str
   return true;
 }
 
+void KartInputRecorder::OnCreate() {
+  std::vector<KartInput*> sources;
+  Object().GetComponents<KartInput>(sources);
+  engine::Ref<KartInputRecorder> self(this);
+  for (KartInput* source : sources)
+    source->itemPressEvent.AddListener([self] {
+      if (KartInputRecorder* r = self.Get()) r->itemPressed_ = true;
+    });
+}
+
 void KartInputRecorder::OnFrame() {
   Kart* k = kart.Get();
+  bool item = std::exchange(itemPressed_, false);
   if (!k || !recording) return;
-  recording->controls.push_back({k->AccelInput(), k->BrakeInput(), k->SteerInput(), k->DriftButton(), k->BoostButton()});
+  recording->controls.push_back(
+      {k->AccelInput(), k->BrakeInput(), k->SteerInput(), k->DriftButton(), k->BoostButton(), item});
 }
 
 void KartInputReplay::OnFrame() {
@@ -99,6 +116,7 @@ void KartInputReplay::OnFrame() {
     targetSteer = c.steer;
     drifting = c.drift;
     boosting = c.boost;
+    if (c.item) itemPressEvent.Invoke();
   } else {
     targetAccel = targetBrake = targetSteer = 0;
     drifting = boosting = false;

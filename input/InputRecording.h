@@ -19,6 +19,7 @@ class Kart;
 struct ControlFrame {
   float accel = 0, brake = 0, steer = 0;
   bool drift = false, boost = false;
+  bool item = false;  // the item press came in this frame
 };
 
 struct InputRecording {
@@ -32,13 +33,18 @@ struct InputRecording {
   static bool Load(const std::string& path, InputRecording& out, std::string& error);
 };
 
-// Writes down the controls its kart was given this frame; put it after the
+// Writes down the controls its kart was given this frame, and whether an
+// input source on its object pressed the item button; put it after the
 // kart's input source so it sees what the source applied.
 class KartInputRecorder : public engine::Component {
  public:
   engine::Ref<Kart> kart;
   std::shared_ptr<InputRecording> recording;
+  void OnCreate() override;
   void OnFrame() override;
+
+ private:
+  bool itemPressed_ = false;
 };
 
 // Drives its kart from a recording, a frame at a time; neutral past the end.

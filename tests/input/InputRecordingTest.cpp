@@ -3,7 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "input/InputRecording.h"
+#include "kart/Kart.h"
 
 using namespace Skidpan;
 namespace fs = std::filesystem;
@@ -19,7 +22,7 @@ TEST(InputRecording, SavesAndLoadsExactly) {
   r.seed = 123456789012345ull;
   r.level = 3;
   r.frameSeconds = {1.0f / 60.0f, 0.0334f, 0.0f};
-  r.controls = {{0.1f, 0, -1, true, false}, {1, 0.3333333f, 0.70710677f, false, true}};
+  r.controls = {{0.1f, 0, -1, true, false, true}, {1, 0.3333333f, 0.70710677f, false, true}};
   fs::path p = Temp("roundtrip");
   std::string error;
   ASSERT_TRUE(r.Save(p.string(), error)) << error;
@@ -33,6 +36,46 @@ TEST(InputRecording, SavesAndLoadsExactly) {
   EXPECT_EQ(back.controls[1].steer, r.controls[1].steer);
   EXPECT_TRUE(back.controls[0].drift);
   EXPECT_TRUE(back.controls[1].boost);
+  EXPECT_TRUE(back.controls[0].item);
+  EXPECT_FALSE(back.controls[1].item);
+}
+
+TEST(InputRecording, ItemPressesAreRecordedAndReplayedAndOldLinesPressNothing) {
+  engine::World world;
+  auto rec = std::make_shared<InputRecording>();
+  auto& o = world.CreateObject("kart");
+  auto& kart = o.AddComponent<Kart>();
+  auto& source = o.AddComponent<KartInput>();
+  auto& recorder = o.AddComponent<KartInputRecorder>();
+  recorder.kart = &kart;
+  recorder.recording = rec;
+  world.Flush();
+  world.Tick(0.02f);
+  source.itemPressEvent.Invoke();
+  world.Tick(0.02f);
+  ASSERT_EQ(rec->controls.size(), 2u);
+  EXPECT_FALSE(rec->controls[0].item);
+  EXPECT_TRUE(rec->controls[1].item) << "a press before the recorder's frame step";
+
+  auto& replayObj = world.CreateObject("replayed");
+  replayObj.AddComponent<Kart>();
+  auto& replay = replayObj.AddComponent<KartInputReplay>();
+  replay.recording = rec;
+  int presses = 0;
+  replay.itemPressEvent.AddListener([&] { ++presses; });
+  world.Flush();
+  world.Tick(0.02f);
+  EXPECT_EQ(presses, 0);
+  world.Tick(0.02f);
+  EXPECT_EQ(presses, 1);
+
+  fs::path p = Temp("old");
+  std::ofstream(p) << "skidpan-input 1 seed 1 level 0\nf 0.02\nc 1 0 0 0 0\n";
+  InputRecording old;
+  std::string error;
+  ASSERT_TRUE(InputRecording::Load(p.string(), old, error)) << error;
+  ASSERT_EQ(old.controls.size(), 1u);
+  EXPECT_FALSE(old.controls[0].item);
 }
 
 TEST(InputRecording, BrokenFilesSayWhereAndWhy) {
