@@ -4,6 +4,7 @@
 #include "content/menu_scene/MenuBuild.h"
 #include "content/menu_scene/MenuParts.h"
 #include "content/menu_scene/MenuStyle.h"
+#include "engine/ads/AdService.h"
 #include "engine/core/SceneObject.h"
 #include "game/BackNavigation.h"
 #include "game/CarSelection.h"
@@ -28,6 +29,19 @@ class GarageTexts : public engine::Component {
     if (auto* l = name.Get()) l->SetText(names[i]);
     if (auto* l = blurb.Get()) l->SetText(blurbs[i]);
     if (auto* l = offer.Get()) l->SetText("Buy " + names[i] + " for " + std::to_string(prices[i]) + " coins?");
+  }
+};
+
+// Puts its label's text back each time its dialog opens.
+class ResetText : public engine::Component {
+ public:
+  engine::Ref<Label> label;
+  std::string text;
+  void OnCreate() override {
+    if (auto* l = label.Get()) text = l->text;
+  }
+  void OnActivate() override {
+    if (auto* l = label.Get()) l->SetText(text);
   }
 };
 
@@ -151,8 +165,16 @@ void BuildGaragePanel(MenuBuild& b) {
 
   Dialog free = MakeDialog(*b.dialogs, "FreeCashPanel", {1000, 520}, "Free coins",
                            "Watch a short video for 100 coins.", kDialogLayer);
+  // No video ready: say so instead of doing nothing.
+  Label* freeText = free.text;
   Button& watch = MenuButton(*free.box, "WatchVideo", {Anchor::Bottom, {-230, -50}, {400, 150}}, "Watch",
-                             colors::kTeal, [g] { g->RewardedAdVideo(); });
+                             colors::kTeal, [g, freeText] {
+                               g->RewardedAdVideo();
+                               auto* ads = g->GetWorld().Service<engine::ads::AdService>();
+                               if (!ads || !ads->FullScreenAdShowing())
+                                 freeText->SetText("No video is ready yet. Try again in a moment.");
+                             });
+  free.panel->AddComponent<ResetText>().label = freeText;
   MenuButton(*free.box, "FreeCoinsClose", {Anchor::Bottom, {230, -50}, {400, 150}}, "Close", colors::kSlate,
              [g] { g->Showadd(); });
   free.panel->AddComponent<PanelFocus>().first = &watch;

@@ -156,6 +156,23 @@ TEST(MenuScene, ARewardedAdPaysOnlyWhileTheGarageShows) {
   m.Frames(1);
 }
 
+TEST(MenuScene, WatchingWithNoVideoReadySaysSoAndTheOfferStartsOverNextTime) {
+  MenuWorld m;
+  m.Open();
+  m.ToGarage();
+  m.Press("FreeCoins");
+  EXPECT_EQ(m.Panel(), "FreeCashPanel");
+  auto* text = m.Object("FreeCashPanel Message")->GetComponent<Label>();
+  std::string offer = text->text;
+  m.Press("WatchVideo");  // no ad manager, no video
+  EXPECT_NE(text->text, offer);
+  EXPECT_EQ(m.Key("TotalEarning"), 0);
+  m.Press("FreeCoinsClose");
+  EXPECT_EQ(m.Panel(), "GaragePanel");
+  m.Press("FreeCoins");
+  EXPECT_EQ(text->text, offer);
+}
+
 TEST(MenuScene, FreshLevelSelectionOffersLevelZeroOnly) {
   MenuWorld m;
   m.Open();
