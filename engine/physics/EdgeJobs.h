@@ -1,8 +1,9 @@
 #pragma once
-// Internal-edge information of static meshes and terrain is worked out on
-// helper threads while the rest of a level loads. Only contacts read it, so the
-// physics world waits for every job before its next step: a run plays the same
-// whatever the threads' timing. Private to engine/physics.
+// The slow parts of making static mesh and terrain shapes (a mesh's bounding
+// tree, internal-edge information) are done on helper threads while the rest
+// of a level loads. The physics world waits for every job before its next step
+// and before every query, so a run plays the same whatever the threads' timing.
+// Private to engine/physics.
 #include <functional>
 #include <future>
 

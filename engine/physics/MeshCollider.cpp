@@ -87,12 +87,15 @@ btCollisionShape* MeshCollider::CreateShape(Vector3 scale) {
   }
   meshData_ = new btTriangleIndexVertexArray(int(triangles_.size() / 3), triangles_.data(), 3 * sizeof(int),
                                              int(vertices_.size()), scaled_.data(), 3 * sizeof(float));
-  auto* shape = new PaddedMeshShape(meshData_, true, true);
-  // The edge information is worked out on a helper thread while loading goes
-  // on; the world waits for it before its next step. Bullet only reads the
-  // shape there, as queries made meanwhile do.
+  // The bounding tree and the edge information are made on a helper thread
+  // while loading goes on (the shape's bounds, which the world needs at once,
+  // are known already); the world's next step and every query wait for them.
+  auto* shape = new PaddedMeshShape(meshData_, true, /*buildBvh=*/false);
   btTriangleInfoMap* info = edgeInfo_ = new btTriangleInfoMap();
-  edgeJob_ = edge_jobs::Start([shape, info] { btGenerateInternalEdgeInfo(shape, info); });
+  edgeJob_ = edge_jobs::Start([shape, info] {
+    shape->buildOptimizedBvh();
+    btGenerateInternalEdgeInfo(shape, info);
+  });
   return shape;
 }
 

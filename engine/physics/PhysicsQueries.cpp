@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/EdgeJobs.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -153,6 +154,7 @@ int PhysicsWorld::Raycast(Vector3 origin, Vector3 dir, float maxDistance, Raycas
                           LayerMask mask, TriggerRule rule) {
   if (!hits || capacity <= 0) return 0;
   if (!PrepareRay(origin, dir, maxDistance)) return 0;
+  edge_jobs::WaitAll();
   BufferRayCallback cb({mask, rule}, hits, capacity, false, origin, dir, maxDistance);
   impl_->world->rayTest(ToBt(origin), ToBt(origin + dir * maxDistance), cb);
   return cb.count;
@@ -162,6 +164,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 dir, RaycastHit& hit, float m
                            TriggerRule rule) {
   hit = RaycastHit{};
   if (!PrepareRay(origin, dir, maxDistance)) return false;
+  edge_jobs::WaitAll();
   BufferRayCallback cb({mask, rule}, &hit, 1, true, origin, dir, maxDistance);
   impl_->world->rayTest(ToBt(origin), ToBt(origin + dir * maxDistance), cb);
   return cb.count > 0;
@@ -171,6 +174,7 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 dir, Raycast
                               LayerMask mask, TriggerRule rule) {
   hit = RaycastHit{};
   if (!(radius > 0.0f) || !PrepareRay(origin, dir, maxDistance)) return false;
+  edge_jobs::WaitAll();
   btSphereShape sphere(radius);
   btTransform from(btQuaternion::getIdentity(), ToBt(origin));
   btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * maxDistance));
