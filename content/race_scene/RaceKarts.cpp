@@ -77,14 +77,15 @@ engine::SceneObject* GatherSounds(engine::Scene& scene, Skidpan::Kart& kart) {
 
 RaceKart BuildRaceKart(engine::Scene& scene, const char* name, const RaceKartOptions& o) {
   RaceKart out;
-  Skidpan::Kart& kart = BuildDefaultKart(scene, {0, -500, 0}, engine::Quaternion::Identity(), nullptr, name);
+  Skidpan::Kart& kart = BuildDefaultKart(scene, {0, -500, 0}, engine::Quaternion::Identity(), o.presets, name);
   engine::SceneObject& root = kart.Object();
   out.kart = &kart;
   if (o.player) root.tag = "Player";
   // Model, sound, particles and tyre marks only where someone sees and hears them:
   // they draw from the presentation stream, so a headless race is the same race.
   if (o.visuals) {
-    Dress(kart, o.look);
+    if (o.model) DressKart(kart, *o.model);
+    else Dress(kart, o.look);
     AttachKartSound(kart);
     AttachKartEffects(kart);
     AttachTyreMarks(kart);

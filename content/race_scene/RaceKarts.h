@@ -3,11 +3,13 @@
 // karts, each with its lap counter, item holder and driver.
 #include <memory>
 
+#include "content/kart_model/KartModel.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Color.h"
 
 namespace Skidpan {
 class Kart;
+struct KartPresetSet;
 struct InputRecording;
 }  // namespace Skidpan
 class CarCpmanager;
@@ -19,6 +21,10 @@ struct RaceKartOptions {
   bool player = false;
   bool autopilot = false;  // player only: drives with the computer karts' driver
   int look = 0;            // 0: the player's colours, 1..3: the computer karts'
+  // A garage car's or a computer kart's tuning and model (content/cars); null:
+  // the default kart's tuning and the colours of `look`.
+  const Skidpan::KartPresetSet* presets = nullptr;
+  std::shared_ptr<const KartModel> model;
   std::shared_ptr<const Skidpan::InputRecording> replay;
   std::shared_ptr<Skidpan::InputRecording> record;
 };

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "content/levels/Levels.h"
 #include "content/track/Track.h"
 #include "content/track_scene/TrackScene.h"
 #include "drivers/BasicWaypoint.h"
@@ -53,8 +54,8 @@ void StartRouteAheadOfGrid(const track::TrackData& data, track::TrackObjects& le
 }  // namespace
 
 bool BuildRaceLevel(engine::Scene& scene, int index, Level_Info& slot, const RaceLevelOptions& options) {
-  const auto path = track::LevelPath(options.assetsDir, index);
-  track::TrackResult built = track::LoadTrack(path);
+  // The level in its environment variant's ground colours and props.
+  track::TrackResult built = levels::LoadLevel(options.assetsDir, index);
   if (!built.ok()) {
     engine::LogError("race", "cannot load level " + std::to_string(index) + ":\n" + track::JoinMessages(built.errors));
     return false;

@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "camera/KartCamera.h"
+#include "content/cars/CarCatalog.h"
+#include "content/environment/Environment.h"
 #include "content/freedrive/Minimap.h"
 #include "content/freedrive/TouchLayout.h"
 #include "content/game_audio/GameAudio.h"
@@ -35,17 +37,6 @@
 namespace content {
 
 namespace {
-
-constexpr int kPlayerCars = 1;  // one car until the garage's car list comes with the content
-
-// One of the four environment variants: switched on, it sets the sky, light and fog.
-class EnvironmentVariant : public engine::Component {
- public:
-  engine::EnvironmentLook look = engine::EnvironmentLook::Noon;
-  void OnActivate() override {
-    if (auto* r = GetWorld().GetSystem<engine::Renderer>()) r->SetEnvironment(engine::Environment::Look(look));
-  }
-};
 
 // Keeps the race's result log up to date; in a headless report run it lets the
 // other karts finish behind the result panel, then says the run is over.
@@ -139,12 +130,12 @@ void BuildGamePlay(engine::Scene& scene, const GamePlayConfig& c) {
     BuildRaceLevel(*sp, index, info, levelOptions);
   };
 
-  const engine::EnvironmentLook looks[4] = {engine::EnvironmentLook::Noon, engine::EnvironmentLook::Sunset,
-                                            engine::EnvironmentLook::Mist, engine::EnvironmentLook::Night};
+  // The four environment variants: switching one on gives the renderer its sky,
+  // fog and sun (its ground colours and props come with the level, LoadLevel).
   engine::Ref<engine::SceneObject>* env[4] = {&gm.level1, &gm.level2, &gm.level3, &gm.level4};
   for (int i = 0; i < 4; ++i) {
-    engine::SceneObject& o = scene.CreateObject("Environment" + std::to_string(i + 1));
-    o.AddComponent<EnvironmentVariant>().look = looks[i];
+    engine::SceneObject& o = scene.CreateObject(std::string("Environment ") + environment::EnvironmentName(i));
+    o.AddComponent<environment::EnvironmentSwitch>().variant = i;
     o.SetActive(false);
     *env[i] = &o;
   }
@@ -154,9 +145,16 @@ void BuildGamePlay(engine::Scene& scene, const GamePlayConfig& c) {
   // The player's cars (one per garage car) and the three computer karts.
   std::vector<CarCpmanager*> playerLaps;
   std::vector<Skidpan::BasicWaypointFollowerPlayer*> watches;
-  for (int i = 0; i < kPlayerCars; ++i) {
+  // Garage cars and the computer karts from assets/cars; the computer karts'
+  // tuning follows the level being raced (the game's difficulty curve).
+  const cars::CarCatalog catalog = cars::LoadCarCatalog(c.assetsDir);
+  for (const std::string& e : catalog.errors) engine::LogWarning("race", e);
+  const int raceLevel = progress::Store(world).GetInt(progress::kLevel);
+  for (size_t i = 0; i < catalog.cars.size(); ++i) {
     RaceKartOptions o;
     o.visuals = c.visuals;
+    o.presets = &catalog.cars[i].presets;
+    if (c.visuals) o.model = std::make_shared<const KartModel>(cars::BuildCarModel(catalog.cars[i].look));
     o.player = true;
     o.autopilot = c.autopilot;
     o.replay = c.replay;
@@ -171,12 +169,13 @@ void BuildGamePlay(engine::Scene& scene, const GamePlayConfig& c) {
     }
   }
   std::vector<engine::Ref<CarCpmanager>> ranked = {playerLaps.front()};
-  const char* aiNames[3] = {"Kart Teal", "Kart Purple", "Kart Lime"};
   for (int i = 0; i < 3; ++i) {
     RaceKartOptions o;
     o.visuals = c.visuals;
     o.look = i + 1;
-    RaceKart k = BuildRaceKart(scene, aiNames[i], o);
+    o.presets = &catalog.RivalPresets(raceLevel, i);
+    if (c.visuals) o.model = std::make_shared<const KartModel>(cars::BuildCarModel(catalog.rivalLooks[i]));
+    RaceKart k = BuildRaceKart(scene, catalog.rivalLooks[i].name.c_str(), o);
     gm.Ai.push_back(&k.kart->Object());
     ranked.push_back(k.laps);
   }
@@ -264,8 +263,9 @@ void AddRaceScene(engine::SceneCatalog& catalog) {
     }
     if (o.Has("car")) {
       int car = -1;
-      if (!ParseIndex(o.Get("car"), car) || car < 0 || car >= kPlayerCars) {
-        error = "--car wants a car number from 0 to " + std::to_string(kPlayerCars - 1) + ", not \"" + o.Get("car") +
+      const int carCount = static_cast<int>(cars::LoadCarCatalog(o.assetsDir).cars.size());
+      if (!ParseIndex(o.Get("car"), car) || car < 0 || car >= carCount) {
+        error = "--car wants a car number from 0 to " + std::to_string(carCount - 1) + ", not \"" + o.Get("car") +
                 "\"";
         return false;
       }
