@@ -21,7 +21,8 @@ bool InputRecording::Save(const std::string& path, std::string& error) const {
     error = "cannot write the recording " + path + "; check the folder exists and is writable";
     return false;
   }
-  out << kMagic << ' ' << kVersion << " seed " << seed << " level " << level << '\n';
+  out << kMagic << ' ' << kVersion << " seed " << seed << " level " << level << (autopilot ? " autopilot" : "")
+      << '\n';
   char line[160];
   for (float s : frameSeconds) {
     std::snprintf(line, sizeof line, "f %.9g\n", double(s));
@@ -64,6 +65,11 @@ bool InputRecording::Load(const std::string& path, InputRecording& out, std::str
       if (kind != kMagic || !s || seedWord != "seed" || levelWord != "level")
         return fail("not a recording (expected \"" + std::string(kMagic) + " 1 seed N level N\")");
       if (version != kVersion) return fail("recording version " + std::to_string(version) + " is not 1");
+      std::string flag;
+      if (s >> flag) {
+        if (flag != "autopilot") return fail("unknown word \"" + flag + "\" after the level (expected autopilot or nothing)");
+        out.autopilot = true;
+      }
       continue;
     }
     if (kind == "f") {

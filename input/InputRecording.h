@@ -25,6 +25,8 @@ struct ControlFrame {
 struct InputRecording {
   uint64_t seed = 1;
   int level = 0;
+  // A computer driver drove: the kart used its items on its own (a replay does the same).
+  bool autopilot = false;
   std::vector<float> frameSeconds;     // every frame of the run, from the first
   std::vector<ControlFrame> controls;  // every frame the kart's source ran
 

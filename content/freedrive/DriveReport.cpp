@@ -49,6 +49,8 @@ bool DriveLog::WriteJson(const std::string& path, std::string& error) const {
   j["routeMetres"] = routeMetres;
   j["lapsCompleted"] = LapsCompleted();
   j["topSpeed"] = topSpeed;
+  j["itemsTaken"] = itemsTaken;
+  j["itemsUsed"] = itemsUsed;
   j["stuckSeconds"] = StuckSeconds();
   j["offRoadSeconds"] = OffRoadSeconds();
   auto& t = j["track"] = nlohmann::json::array();

@@ -1,6 +1,6 @@
 #pragma once
 // What a free drive did: progress along the route, top speed, time stuck or
-// off the road, and the kart's track every half second.
+// off the road, items taken and used, and the kart's track every half second.
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +32,8 @@ struct DriveLog {
   long stuckSteps = 0;    // slower than 1 m/s after the first 3 s
   long offRoadSteps = 0;  // more than 1.5 m past the road's edge
   double stepSeconds = 0.02;
+  int itemsTaken = 0;  // items a box (or --give) put in the kart's holder
+  int itemsUsed = 0;   // casts
   std::vector<DriveSample> track;
 
   double Seconds() const { return double(steps) * stepSeconds; }

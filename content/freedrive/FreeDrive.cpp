@@ -127,7 +127,15 @@ void BuildFreeDrive(engine::Scene& scene, const FreeDriveConfig& config, const s
   itemOptions.worldFloor = items::WorldFloorBelow(*config.track);
   items::ItemRig itemRig = items::BuildItemKinds(scene, config.itemKinds, itemOptions);
   items::AttachItemBoxes(level, *config.track, *itemRig.manager, itemOptions);
-  Skidpan::ItemCaster& caster = items::AttachItemCaster(kart, config.autopilot);
+  Skidpan::ItemCaster& caster =
+      items::AttachItemCaster(kart, config.autopilot || (config.replay && config.replay->autopilot));
+  std::weak_ptr<DriveLog> weakLog = log;
+  caster.itemGivenEvent.AddListener([weakLog] {
+    if (auto l = weakLog.lock()) l->itemsTaken += 1;
+  });
+  caster.castEvent.AddListener([weakLog] {
+    if (auto l = weakLog.lock()) l->itemsUsed += 1;
+  });
   for (Skidpan::Item* kind : itemRig.kinds)
     if (!config.giveItem.empty() && Skidpan::EqualsIgnoringCase(kind->itemName, config.giveItem))
       caster.GiveItem(kind, 3);
@@ -298,6 +306,7 @@ void AddFreeDriveScene(engine::SceneCatalog& catalog) {
       auto record = std::make_shared<Skidpan::InputRecording>();
       record->seed = o.seed;
       record->level = level;
+      record->autopilot = o.Has("autopilot");
       config.record = record;
       // Game time is what the drive depends on: a paused frame is recorded as
       // a frame of no length, so the replay needs no pause of its own.

@@ -21,6 +21,7 @@ TEST(InputRecording, SavesAndLoadsExactly) {
   InputRecording r;
   r.seed = 123456789012345ull;
   r.level = 3;
+  r.autopilot = true;
   r.frameSeconds = {1.0f / 60.0f, 0.0334f, 0.0f};
   r.controls = {{0.1f, 0, -1, true, false, true}, {1, 0.3333333f, 0.70710677f, false, true}};
   fs::path p = Temp("roundtrip");
@@ -30,6 +31,7 @@ TEST(InputRecording, SavesAndLoadsExactly) {
   ASSERT_TRUE(InputRecording::Load(p.string(), back, error)) << error;
   EXPECT_EQ(back.seed, r.seed);
   EXPECT_EQ(back.level, 3);
+  EXPECT_TRUE(back.autopilot);
   EXPECT_EQ(back.frameSeconds, r.frameSeconds) << "frame lengths must come back bit for bit";
   ASSERT_EQ(back.controls.size(), 2u);
   EXPECT_EQ(back.controls[1].brake, r.controls[1].brake);
@@ -90,6 +92,7 @@ TEST(InputRecording, BrokenFilesSayWhereAndWhy) {
       {"skidpan-input 1 seed 1 level 0\nf -0.5\n", "line 2: a frame length"},
       {"skidpan-input 1 seed 1 level 0\nf 0.01\nc 1 0\n", "line 3: a control line"},
       {"skidpan-input 1 seed 1 level 0\nx 1\n", "unknown line kind \"x\""},
+      {"skidpan-input 1 seed 1 level 0 turbo\n", "unknown word \"turbo\""},
   };
   for (const Case& c : cases) {
     fs::path p = Temp("broken");

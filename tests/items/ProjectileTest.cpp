@@ -291,3 +291,41 @@ TEST(Projectile, FliesIntoATargetAheadAndSpinsItOut) {
   EXPECT_EQ(hit, &target);
   EXPECT_TRUE(target.spinningOut);
 }
+
+TEST(Projectile, KeepsToTheGroundUpAHillAndAcrossABankedSlope) {
+  // A 15 degree hill rising along +z, and the same slope banked across the path.
+  struct Case {
+    const char* what;
+    engine::Quaternion tilt;
+    Vector3 dir;
+  };
+  const Case cases[] = {{"up a hill", engine::Quaternion::Euler(-15, 0, 0), {0, 0, 1}},
+                        {"across a bank", engine::Quaternion::Euler(0, 0, 15), {0, 0, 1}}};
+  for (const Case& c : cases) {
+    ItemsTestWorld w;
+    engine::SceneObject& ground = w.AddPlane(0, 400, 8, "slope");
+    ground.GetTransform().SetRotation(c.tilt);
+    const Vector3 up = c.tilt * Vector3{0, 1, 0};
+    SpawnedProjectileItem& p = w.AddProjectile(up * 0.55f);
+    p.targetSpeed = 40;
+    p.startSpeed = 20;
+    p.gravityAdd = -20;
+    p.gravityIsGroundNormal = true;
+    p.groundCheckDistance = 1.4f;
+    p.homingAccuracy = 0;
+    w.Flush();
+    p.Initialize(CastFrom(nullptr, up * 0.55f, c.dir));
+    int grounded = 0, steps = 0;
+    float worst = 0;
+    for (int i = 0; i < 100; ++i) {
+      w.Step();
+      ++steps;
+      grounded += p.grounded ? 1 : 0;
+      float height = Vector3::Dot(p.rb->Position(), up);  // above the slope's plane through the origin
+      worst = std::max(worst, height);
+    }
+    EXPECT_GE(grounded, steps * 9 / 10) << c.what;
+    EXPECT_LT(worst, 1.2f) << c.what << ": never flies off the surface";
+    EXPECT_GT(Vector3::Dot(p.rb->Velocity(), c.tilt * c.dir), 30.0f) << c.what << ": drives along the surface";
+  }
+}

@@ -68,12 +68,32 @@ TEST(FreeDrive, AutopilotLapsLevel00OnTheRoad) {
   EXPECT_LT(report["offRoadSeconds"].get<double>(), 1.0);
   EXPECT_LT(report["stuckSeconds"].get<double>(), 1.0);
   EXPECT_GT(report["topSpeed"].get<double>(), 20.0);
+  // On autopilot the kart uses what the boxes give it, a second after taking it.
+  std::printf("[ measure  ] items taken %d, used %d\n", report["itemsTaken"].get<int>(), report["itemsUsed"].get<int>());
+  EXPECT_GE(report["itemsTaken"].get<int>(), 2);
+  EXPECT_GE(report["itemsUsed"].get<int>(), report["itemsTaken"].get<int>());
   // The kart's track every half second.
   EXPECT_NEAR(double(report["track"].size()), 240, 2);
   // The clock counts steps: two minutes read as two minutes, not a float sum that drifts.
   EXPECT_NEAR(report["seconds"].get<double>(), 120.0, 1e-9);
   const double lastSample = report["track"].back()["time"].get<double>();
   EXPECT_NEAR(lastSample * 2, std::round(lastSample * 2), 1e-9) << lastSample;
+}
+
+TEST(FreeDrive, GiveNamesAKind) {
+  fs::path dir = TempDir("give");
+  engine::AppOptions o;
+  o.seconds = 2;
+  o.dataDir = dir.string();
+  o.report = (dir / "drive.json").string();
+  DriveRun bad = Drive(o, {{"give", "Banana"}});
+  EXPECT_FALSE(bad.setupOk);
+  EXPECT_NE(bad.error.find("no item kind \"Banana\""), std::string::npos) << bad.error;
+  DriveRun good = Drive(o, {{"give", "rocket"}, {"autopilot", ""}});
+  ASSERT_TRUE(good.setupOk) << good.error;
+  nlohmann::json report = nlohmann::json::parse(std::ifstream(o.report));
+  EXPECT_EQ(report["itemsTaken"].get<int>(), 1);
+  EXPECT_EQ(report["itemsUsed"].get<int>(), 3) << "three rockets, used from 1 s on";
 }
 
 TEST(FreeDrive, BadLevelsFailWithWhatWasWrong) {
