@@ -203,6 +203,17 @@ void BuildGaragePanel(MenuBuild& b) {
   garage.UnlockPanel = offer.panel;
   b.back->Add(*offer.panel, [g] { g->NO(); });
 
+  // Shoulders page the cars, as the arrows do (not past either end, like them).
+  auto& paging = panel.Object().AddComponent<ShoulderPaging>();
+  paging.previous = [g] {
+    if (CarSelection::CarIndex > 0) g->LeftButtonFun();
+  };
+  paging.next = [g] {
+    if (CarSelection::CarIndex < g->CarCount() - 1) g->RightButtonFun();
+  };
+  for (auto* d : {cash.panel, free.panel, bought.panel, offer.panel}) paging.blockers.push_back(d);
+  if (b.loadingPanel) paging.blockers.push_back(b.loadingPanel);
+
   auto& texts = panel.Object().AddComponent<GarageTexts>();
   for (auto& c : cars) {
     texts.names.push_back(c.name);

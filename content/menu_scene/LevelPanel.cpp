@@ -17,6 +17,8 @@
 #include "game/CarSelection.h"
 #include "game/LevelSelection.h"
 #include "game/MenuSound.h"
+#include "game/ProgressKeys.h"
+#include "engine/storage/SettingsStore.h"
 
 namespace content::menu {
 
@@ -26,6 +28,19 @@ using engine::Transform;
 namespace {
 
 constexpr float kButtonW = 420, kButtonH = 600, kGap = 40;
+
+// The stars won on every level out of all there are, counted when the panel shows.
+class StarTotal : public engine::Component {
+ public:
+  engine::Ref<Label> label;
+  int levels = 0;
+  void OnActivate() override {
+    auto& store = progress::Store(GetWorld());
+    int won = 0;
+    for (int i = 0; i < levels; ++i) won += std::clamp(store.GetInt(progress::StarRecordKey(i)), 0, 3);
+    if (auto* l = label.Get()) l->SetText(std::to_string(won) + " / " + std::to_string(levels * 3));
+  }
+};
 
 // Focus starts on the furthest unlocked level.
 class LevelFocus : public PanelFocus {
@@ -54,11 +69,22 @@ void BuildLevelPanel(MenuBuild& b) {
 
   MenuButton(root, "LevelsBack", {Anchor::TopLeft, {40, 40}, {240, 140}}, "Back", colors::kSlate,
              [ls] { ls->BackButton(); });
-  Label& title = MakeLabel(root, "LevelsTitle", {Anchor::Top, {0, 50}, {900, 110}}, "Choose a track", 80, colors::kGold);
+  Label& title = MakeLabel(root, "LevelsTitle", {Anchor::Top, {0, 50}, {760, 110}}, "Choose a track", 80, colors::kGold);
   title.style = FontStyle::Bold;
   title.shadow = true;
 
   int n = int(b.data.levels.size());
+  Image& starPill = MakeImage(root, "StarTotal", {Anchor::TopRight, {-60, 55}, {360, 110}}, colors::kInk, 55);
+  starPill.raycastTarget = false;
+  Image& starIcon = MakeImage(starPill.GetTransform(), "StarTotal Icon", {Anchor::Left, {18, 0}, {80, 80}}, colors::kGold);
+  starIcon.texture = b.icons.star;
+  starIcon.raycastTarget = false;
+  Label& starText = MakeLabel(starPill.GetTransform(), "StarTotal Text", {Anchor::Stretch, {44, 0}, {-140, 0}}, "", 50,
+                              colors::kText, HAlign::Right);
+  starText.style = FontStyle::Bold;
+  auto& total = panel.Object().AddComponent<StarTotal>();
+  total.label = &starText;
+  total.levels = n;
   float contentW = n * (kButtonW + kGap) + kGap;
   ScrollView& scroll = MakeScrollView(root, "LevelScroll", {Anchor::Center, {0, 60}, {1760, kButtonH + 40}},
                                       {contentW, kButtonH + 40}, true, colors::kPanel);

@@ -5,6 +5,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiSystem.h"
 
@@ -73,6 +74,17 @@ void FitView::OnFrame() {
   auto* camera = GetComponent<engine::Camera>();
   auto* ui = GetWorld().GetSystem<engine::ui::UiSystem>();
   if (camera && ui) camera->fieldOfView = FieldOfViewFor(fieldOfView16x9, ui->ScreenSize());
+}
+
+void ShoulderPaging::OnFrame() {
+  auto* in = engine::FindInput(GetWorld());
+  if (!in) return;
+  for (auto& b : blockers)
+    if (auto* o = b.Get(); o && o->ActiveInHierarchy()) return;
+  bool left = in->GamepadButtonDown(engine::GamepadButton::LeftShoulder) || in->GetKeyDown(engine::key::Q);
+  bool right = in->GamepadButtonDown(engine::GamepadButton::RightShoulder) || in->GetKeyDown(engine::key::E);
+  if (left && previous) previous();
+  if (right && next) next();
 }
 
 void HoldNavigation::Set(bool on) {

@@ -3,7 +3,9 @@
 // screen shape, the focus each panel starts on, objects that show with a
 // panel, the turntable, the panel marker that the scripted player reads, and
 // keys held off while a loading panel shows.
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
@@ -71,6 +73,16 @@ class FitView : public engine::Component {
   void OnFrame() override;
   // The vertical field of view for a screen of that size.
   static float FieldOfViewFor(float fieldOfView16x9, engine::Vector2 screen);
+};
+
+// Paging with the shoulders: gamepad LB / RB and the Q / E keys call
+// `previous` and `next` while its object shows and no dialog is open
+// (`blockers`) — the garage's cars without walking the focus to the arrows.
+class ShoulderPaging : public engine::Component {
+ public:
+  std::function<void()> previous, next;
+  std::vector<engine::Ref<engine::SceneObject>> blockers;
+  void OnFrame() override;
 };
 
 // While its object shows (a loading panel), the widgets take no keyboard or

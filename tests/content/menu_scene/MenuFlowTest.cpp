@@ -54,6 +54,25 @@ TEST(MenuScene, PlayOpensTheGarageAfterTheLoadingAnimationWithCarZeroOwnedAndSel
   EXPECT_FALSE(m.Showing("CarDisplay1"));
 }
 
+TEST(MenuScene, ShouldersPageTheGarageAndStopAtTheEnds) {
+  MenuWorld m;
+  m.Open();
+  m.ToGarage();
+  auto tap = [&](engine::GamepadButton b) {
+    m.input.SetGamepadButton(b, true);
+    m.Frames(1);
+    m.input.SetGamepadButton(b, false);
+    m.Frames(1);
+  };
+  tap(engine::GamepadButton::LeftShoulder);
+  EXPECT_EQ(CarSelection::CarIndex, 0);
+  tap(engine::GamepadButton::RightShoulder);
+  EXPECT_EQ(CarSelection::CarIndex, 1);
+  m.Press("Buy");  // the offer is open: the shoulders wait
+  tap(engine::GamepadButton::RightShoulder);
+  EXPECT_EQ(CarSelection::CarIndex, 1);
+}
+
 TEST(MenuScene, ArrowsStopAtBothEndsAndReopeningTheGarageShowsCarZero) {
   MenuWorld m;
   m.Open();
@@ -211,6 +230,8 @@ TEST(MenuScene, UnlockedLevelPastTheLastButtonUnlocksAllWithTheMarkerOnTheLast) 
   if (n > 2) {
     EXPECT_FALSE(m.Showing("Level1Star0"));
     EXPECT_TRUE(m.Showing("Level2Star2"));
+    // 2 + 0 + 3 (the 7 counts as all three) of 3 per level.
+    EXPECT_EQ(m.Object("StarTotal Text")->GetComponent<Label>()->text, "5 / " + std::to_string(3 * n));
   }
 }
 
