@@ -97,6 +97,10 @@ engine::Template ProjectileTemplate(const ItemKindDef& def, const ItemRigOptions
     p.bounceEvent.AddListener([soundRef](Vector3) {
       if (engine::SoundPlayer* s = soundRef.Get()) s->PlayOneShot(GetItemClips().bounce);
     });
+    // The kart it hits plays its own hit sound, where it has its sound rig.
+    p.hitKartEvent.AddListener([](Skidpan::Kart& k) {
+      if (auto* audio = k.Object().GetComponentInChildren<Skidpan::KartAudio>(true)) audio->PlayItemHitSnd();
+    });
     if (def.explosion == "bomb")
       HookExplosion<BombExplosion>(root, p, true);
     else
