@@ -18,7 +18,8 @@ bool RaceResultLog::WriteJson(const std::string& path, std::string& error) const
   for (const KartResult& k : karts) {
     nlohmann::json e = {{"name", k.name},     {"player", k.player},       {"finished", k.finished},
                         {"place", k.place},   {"standing", k.standing},   {"laps", k.laps},
-                        {"distance", k.distance}, {"respawns", k.respawns}};
+                        {"distance", k.distance}, {"respawns", k.respawns},
+                        {"longestStuck", k.longestStuck}};
     auto& lt = e["lapTimes"] = nlohmann::json::array();
     for (int i = 0; i < k.laps && i < 3; ++i) lt.push_back(k.lapTimes[i]);
     if (k.finished)

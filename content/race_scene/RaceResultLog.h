@@ -18,6 +18,7 @@ struct KartResult {
   float totalTime = 0;     // s from the start to the last crossing
   float distance = 0;
   int respawns = 0;
+  float longestStuck = 0;  // s: the longest stretch below 1 m/s once it got going, until its finish
 };
 
 struct RaceResultLog {

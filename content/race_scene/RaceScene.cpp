@@ -53,6 +53,7 @@ class RaceReporter : public engine::Component {
     if (!log || log->complete) return;
     GameManager* g = gm.Get();
     Fill();
+    WatchStuck(g);
     const float now = GetTime().TimeSinceLevelLoad();
     if (g && g->LevelCompleteShown() && !log->resultShown) {
       log->resultShown = true;
@@ -76,6 +77,26 @@ class RaceReporter : public engine::Component {
   }
 
  private:
+  // How long each kart has stood (below 1 m/s) once it got going and until it
+  // finishes; the report keeps each kart's longest stand.
+  void WatchStuck(GameManager* g) {
+    if (!g || g->raceStartTime <= 0) return;
+    stuckFor_.resize(karts.size(), 0.0f);
+    moving_.resize(karts.size(), false);
+    const float dt = GetTime().deltaTime;
+    for (size_t i = 0; i < karts.size(); ++i) {
+      CarCpmanager* c = karts[i].Get();
+      if (!c || c->Finished() || !c->Object().ActiveInHierarchy()) continue;
+      const auto* k = c->Object().GetComponent<Skidpan::Kart>();
+      if (!k) continue;
+      moving_[i] = moving_[i] || k->velMag > 3.0f;
+      stuckFor_[i] = moving_[i] && k->velMag < 1.0f ? stuckFor_[i] + dt : 0.0f;
+      log->karts[i].longestStuck = std::max(log->karts[i].longestStuck, stuckFor_[i]);
+    }
+  }
+  std::vector<float> stuckFor_;
+  std::vector<bool> moving_;
+
   void Fill() {
     log->raceSeconds = GetTime().TimeSinceLevelLoad();
     log->karts.resize(karts.size());
