@@ -23,6 +23,9 @@ bool Kart::EvaluateGroundHits(const std::vector<RaycastHit>& hits, RaycastHit& h
   for (const RaycastHit& h : hits) {
     if (!h.collider) continue;
     if (tr && h.transform && h.transform->IsChildOf(*tr)) continue;
+    // A wall is never ground: a wheel that touches its face or top must not
+    // turn the kart up it, or a kart pressed against it at speed rides over.
+    if (h.collider->Object().GetComponent<Wall>()) continue;
     if (!kept || h.distance < hit.distance) {
       hit = h;
       kept = true;

@@ -14,6 +14,10 @@ constexpr int kLanesAcross = 8;          // road quads between the edge lines
 constexpr float kWallGap = 0.8f;         // from the kerb's (or road's) outer edge to the wall, metres
 constexpr float kWallThickness = 0.6f;
 constexpr float kWallFooting = 1.0f;     // how deep a wall goes below the road edge, metres
+// A wall's collider rises this high above the road edge however low the drawn
+// wall is: a kart pressed against it at speed cannot ride up onto its top and
+// out of the level, and no hop or bump lands on it.
+constexpr float kWallBarrierHeight = 3.0f;
 constexpr float kBandLength = 8;         // metres per shade band of the road
 
 // Is sample index i inside the span [from, to] of distances (wrapping)?
@@ -267,6 +271,13 @@ std::vector<WallStrip> BuildWalls(const TrackFile& track, const CentreLine& line
       EmitRibbon(r, run.closed,
                  [&](size_t i, size_t) { return (i / 2) % 2 == 0 ? rs.wallColor : rs.wallColorAlt; }, strip.mesh,
                  strip.collider);
+      // The collider's top (the two middle columns of each row) up to the barrier height.
+      for (size_t v = 0; v < strip.collider.vertices.size(); ++v) {
+        if (v % 4 != 1 && v % 4 != 2) continue;
+        const size_t row = v / 4;
+        const size_t i = (run.first + row) % n;
+        strip.collider.vertices[v].y += std::max(0.0f, kWallBarrierHeight - height[i]);
+      }
       if (!run.closed) {
         // End caps so the wall is solid from every side.
         const auto& f = r.rows.front();
