@@ -210,6 +210,10 @@ void BuildGamePlay(engine::Scene& scene, const GamePlayConfig& c) {
   camera.farClip = 900;
   cam.AddComponent<engine::AudioListener>();
   gm.kc = &cam.AddComponent<Skidpan::KartCamera>();
+  // The scene's camera names the first car, so its creation step finds a body and
+  // the set-up's later choice of car is followed.
+  if (!gm.player.empty())
+    if (auto* o = gm.player.front().Get()) gm.kc->targetKart = o->GetComponent<Skidpan::Kart>();
 
   if (c.visuals || c.screens) {
     RaceHud hud = BuildRaceHud(scene, gm, *playerLaps.front());
