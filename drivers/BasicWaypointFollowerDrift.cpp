@@ -18,6 +18,29 @@ void BasicWaypointFollowerDrift::OnStart() {
   if (BasicWaypoint* t = targetPoint.Get()) nextPoint = t->nextPoint;
 }
 
+void BasicWaypointFollowerDrift::RetargetNearest() {
+  BasicWaypoint* start = targetPoint.Get();
+  if (!start || !tr) return;
+  const engine::Vector3 p = tr->Position();
+  BasicWaypoint* nearest = start;
+  float best = (start->Position() - p).SqrMagnitude();
+  // At most a few thousand links: a chain that does not loop back ends the walk.
+  BasicWaypoint* w = start->nextPoint.Get();
+  for (int guard = 0; w && w != start && guard < 4096; ++guard, w = w->nextPoint.Get()) {
+    const float d = (w->Position() - p).SqrMagnitude();
+    if (d < best) {
+      best = d;
+      nearest = w;
+    }
+  }
+  BasicWaypoint* ahead = nearest->nextPoint.Get() ? nearest->nextPoint.Get() : nearest;
+  targetPoint = ahead;
+  nextPoint = ahead->nextPoint;
+  reversing = false;
+  reverseTime = 0;
+  drifting = false;
+}
+
 void BasicWaypointFollowerDrift::OnPhysicsStep() {
   BasicWaypoint* a = targetPoint.Get();
   // A target given after the start step still finds its next point.

@@ -41,6 +41,11 @@ class BasicWaypointFollowerDrift : public KartInput {
   float driftSpeedMultiplierCap = 2;
   float distanceAdvanceFactor = 0.05f;  // per m: the aim starts sliding 20 m out
 
+  // After the kart was put somewhere else (a respawn): targets the waypoint
+  // after the one nearest to the kart, searching the chain from the current
+  // target, and leaves any backing out or drift.
+  void RetargetNearest();
+
   bool Reversing() const { return reversing; }
   float ReverseTime() const { return reverseTime; }
   // The aim point of the last step that ran (for tests and debug drawing).

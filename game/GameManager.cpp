@@ -110,7 +110,14 @@ void GameManager::SetEnvir() {
     HoldPlayer(holding_);
     if (minimaprenderer) minimaprenderer(*car);
     Skidpan::Kart* kart = car->GetComponent<Skidpan::Kart>();
-    if (auto* k = kc.Get()) k->targetKart = kart;
+    if (auto* k = kc.Get()) {
+      k->targetKart = kart;
+      // The camera was made before the kart had a place: it starts behind the kart.
+      const engine::Transform& t = car->GetTransform();
+      k->GetTransform().SetPose(t.Position() + t.Rotation() * engine::Vector3(0, k->initialHeight, -k->initialDist),
+                                t.Rotation());
+      k->Initialize(kart);
+    }
     if (auto* ui = UI.Get()) {
       ui->targetKart = kart;
       ui->Initialize(kart);

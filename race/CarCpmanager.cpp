@@ -1,8 +1,10 @@
 #include "race/CarCpmanager.h"
 
 #include <climits>
+#include <cstdio>
 
 #include "drivers/BasicWaypoint.h"
+#include "drivers/BasicWaypointFollowerDrift.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -33,6 +35,7 @@ engine::Rigidbody* CarCpmanager::Body() const { return GetComponent<engine::Rigi
 
 void CarCpmanager::OnStart() {
   if (!gm) gm = RaceFlow::running;
+  driver_ = GetComponent<Skidpan::BasicWaypointFollowerDrift>();
 }
 
 void CarCpmanager::OnFrame() {
@@ -45,11 +48,44 @@ void CarCpmanager::OnPhysicsStep() {
   // Distance counts from the kart's own grid position, not from the world origin.
   if (!hasPrevious_) {
     previosPos = p;
+    stuckAnchor_ = p;
     hasPrevious_ = true;
   }
   distance += (p - previosPos).Magnitude();
   previosPos = p;
 
+  // Karts a computer drives (the computer karts and the autopilot) are rescued
+  // when wedged or lost; a player steers out on their own.
+  // Only while the driver drives: not during the start hold, nor once finished.
+  Skidpan::BasicWaypointFollowerDrift* driver = driver_.Get();
+  const bool rescued = driver && driver->Enabled();
+  if (!rescued) {
+    stuckAnchor_ = p;
+    stuckTime_ = 0;
+    sinceCheckpoint_ = 0;
+  }
+  // Lost: no checkpoint passed for a long while.
+  if (rescued && lostSeconds > 0 && !spawning_ && !Finished() && respawn &&
+      (sinceCheckpoint_ += GetTime().fixedDeltaTime) > lostSeconds) {
+    engine::LogInfo("race", Object().name + " passed no checkpoint for " + std::to_string(int(lostSeconds)) +
+                                " s; back to its last checkpoint");
+    sinceCheckpoint_ = 0;
+    StartSpawnWait();
+  }
+  // Wedged: not got away from one spot for a while.
+  if (rescued && stuckSeconds > 0 && !spawning_ && !Finished()) {
+    if ((p - stuckAnchor_).SqrMagnitude() > stuckRadius * stuckRadius) {
+      stuckAnchor_ = p;
+      stuckTime_ = 0;
+    } else if ((stuckTime_ += GetTime().fixedDeltaTime) > stuckSeconds && respawn) {
+      char where[64];
+      std::snprintf(where, sizeof where, " at (%.0f, %.0f, %.0f)", double(p.x), double(p.y), double(p.z));
+      engine::LogInfo("race", Object().name + " was stuck for " + std::to_string(int(stuckSeconds)) + " s" + where +
+                                  "; back to its last checkpoint");
+      stuckTime_ = 0;
+      StartSpawnWait();
+    }
+  }
   // Fallen below the level (through a gap, off an edge): back to the last checkpoint.
   if (!spawning_)
     if (engine::Transform* r = respawn.Get())
@@ -64,6 +100,7 @@ void CarCpmanager::OnTriggerEnter(engine::Collider& other) {
   if (o.CompareTag("checkpoint")) {
     if (auto* w = o.GetComponent<Skidpan::BasicWaypoint>()) distance = w->distance;
     respawn = &o.GetTransform();
+    sinceCheckpoint_ = 0;
   }
   if (!o.CompareTag("Finish") || oncelap) return;
 
@@ -167,6 +204,11 @@ void CarCpmanager::Respawn() {
   if (!t.Children().empty()) t.Children().front()->SetLocalRotation(engine::Quaternion::Identity());
   // The jump back is not driving: progress goes on from the respawn point.
   previosPos = t.Position();
+  // A computer driver picks up the route from where the kart now stands.
+  if (auto* f = GetComponent<Skidpan::BasicWaypointFollowerDrift>()) f->RetargetNearest();
+  stuckAnchor_ = previosPos;
+  stuckTime_ = 0;
+  sinceCheckpoint_ = 0;
   respawns_ += 1;
 }
 

@@ -5,6 +5,7 @@
 // finishes, puts a kart back on its checkpoint after an "Obstacle" hit or a fall
 // below the level, and, when the player's kart finishes, awards stars and coins
 // and writes the level's star record.
+#include "drivers/BasicWaypointFollowerDrift.h"
 #include "drivers/BasicWaypointFollowerPlayer.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -41,6 +42,13 @@ class CarCpmanager : public engine::Component {
 
   // A kart whose position falls this far below its respawn point is put back.
   float fallDepth = 25;  // m
+  // A kart a computer drives that stays within stuckRadius of one spot this long (wedged
+  // against a wall or prop, its backing out not freeing it) is put back too.
+  float stuckSeconds = 3;  // s; 0 switches it off
+  float stuckRadius = 4;   // m
+  // A kart a computer drives that passes no checkpoint for this long (lost, or circling
+  // against a wall) is put back as well.
+  float lostSeconds = 10;  // s; 0 switches it off
 
   void OnStart() override;
   // Distance and the fall check on the step's poses; the position text per frame.
@@ -73,6 +81,10 @@ class CarCpmanager : public engine::Component {
   engine::Rigidbody* Body() const;
 
   bool hasPrevious_ = false;
+  engine::Ref<Skidpan::BasicWaypointFollowerDrift> driver_;  // set when a computer drives this kart
+  engine::Vector3 stuckAnchor_;
+  float stuckTime_ = 0;
+  float sinceCheckpoint_ = 0;
   bool spawning_ = false;
   float raceStart_ = 0;
   float lapTimes_[kLapsToFinish] = {0, 0, 0};

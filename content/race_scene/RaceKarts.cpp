@@ -13,6 +13,7 @@
 #include "engine/audio/SoundPlayer.h"
 #include "engine/core/SceneObject.h"
 #include "input/InputRecording.h"
+#include "content/items/ItemRig.h"
 #include "items/ItemCaster.h"
 #include "kart/Kart.h"
 #include "race/CarCpmanager.h"
@@ -115,8 +116,8 @@ RaceKart BuildRaceKart(engine::Scene& scene, const char* name, const RaceKartOpt
   } else {
     root.AddComponent<Skidpan::BasicWaypointFollowerDrift>();
   }
-  auto& caster = root.AddComponent<Skidpan::ItemCaster>();
-  caster.casterEnem = !o.player || o.autopilot;
+  // Computer karts (and the autopilot) use what they take on their own.
+  items::AttachItemCaster(kart, !o.player || o.autopilot);
   root.SetActive(false);
   return out;
 }

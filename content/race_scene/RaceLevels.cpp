@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "content/items/ItemRig.h"
 #include "content/levels/Levels.h"
 #include "content/track/Track.h"
 #include "content/track_scene/TrackScene.h"
@@ -67,6 +68,12 @@ bool BuildRaceLevel(engine::Scene& scene, int index, Level_Info& slot, const Rac
   track::TrackObjects level = track::BuildTrackScene(scene, data, o);
   PlaceGrid(*data, level);
   StartRouteAheadOfGrid(*data, level);
+  if (options.items) {
+    items::ItemRigOptions io;
+    io.visuals = options.visuals;
+    io.worldFloor = items::WorldFloorBelow(*data);
+    items::AttachItemBoxes(level, *data, *options.items, io);
+  }
 
   // The track's children move under the level's own root, in order, so the
   // route is its first child; the track root itself (its data) goes last.

@@ -7,11 +7,16 @@
 #include "drivers/Level_Info.h"
 #include "engine/core/Scene.h"
 
+namespace Skidpan {
+class ItemManager;
+}
+
 namespace content {
 
 struct RaceLevelOptions {
   std::filesystem::path assetsDir;
   bool visuals = true;
+  Skidpan::ItemManager* items = nullptr;  // gives the level's item boxes their items
 };
 
 // Loads and builds level `index` under `slot` (the level's root): the track

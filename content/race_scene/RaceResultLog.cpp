@@ -19,7 +19,8 @@ bool RaceResultLog::WriteJson(const std::string& path, std::string& error) const
     nlohmann::json e = {{"name", k.name},     {"player", k.player},       {"finished", k.finished},
                         {"place", k.place},   {"standing", k.standing},   {"laps", k.laps},
                         {"distance", k.distance}, {"respawns", k.respawns},
-                        {"longestStuck", k.longestStuck}};
+                        {"longestStuck", k.longestStuck},
+                        {"position", {k.position[0], k.position[1], k.position[2]}}, {"speed", k.speed}};
     auto& lt = e["lapTimes"] = nlohmann::json::array();
     for (int i = 0; i < k.laps && i < 3; ++i) lt.push_back(k.lapTimes[i]);
     if (k.finished)

@@ -19,6 +19,8 @@ struct KartResult {
   float distance = 0;
   int respawns = 0;
   float longestStuck = 0;  // s: the longest stretch below 1 m/s once it got going, until its finish
+  float position[3] = {0, 0, 0};  // where the kart was when the report was taken
+  float speed = 0;                // m/s then
 };
 
 struct RaceResultLog {

@@ -9,6 +9,8 @@
 #include "content/cars/CarCatalog.h"
 #include "content/environment/Environment.h"
 #include "content/freedrive/Minimap.h"
+#include "content/items/ItemKinds.h"
+#include "content/items/ItemRig.h"
 #include "content/freedrive/TouchLayout.h"
 #include "content/game_audio/GameAudio.h"
 #include "content/race_scene/RaceHud.h"
@@ -52,8 +54,8 @@ class RaceReporter : public engine::Component {
   void OnFrame() override {
     if (!log || log->complete) return;
     GameManager* g = gm.Get();
-    Fill();
     WatchStuck(g);
+    Fill();
     const float now = GetTime().TimeSinceLevelLoad();
     if (g && g->LevelCompleteShown() && !log->resultShown) {
       log->resultShown = true;
@@ -61,7 +63,7 @@ class RaceReporter : public engine::Component {
     }
     bool allDone = true;
     for (auto& k : karts)
-      if (auto* c = k.Get()) allDone = allDone && c->Finished();
+      if (auto* c = k.Get(); c && c->Object().ActiveInHierarchy()) allDone = allDone && c->Finished();
     if (log->resultShown) {
       if (!finishField || allDone || now - log->resultShownAt > fieldSeconds) {
         log->complete = true;
@@ -82,6 +84,7 @@ class RaceReporter : public engine::Component {
   void WatchStuck(GameManager* g) {
     if (!g || g->raceStartTime <= 0) return;
     stuckFor_.resize(karts.size(), 0.0f);
+    longest_.resize(karts.size(), 0.0f);
     moving_.resize(karts.size(), false);
     const float dt = GetTime().deltaTime;
     for (size_t i = 0; i < karts.size(); ++i) {
@@ -91,19 +94,21 @@ class RaceReporter : public engine::Component {
       if (!k) continue;
       moving_[i] = moving_[i] || k->velMag > 3.0f;
       stuckFor_[i] = moving_[i] && k->velMag < 1.0f ? stuckFor_[i] + dt : 0.0f;
-      log->karts[i].longestStuck = std::max(log->karts[i].longestStuck, stuckFor_[i]);
+      longest_[i] = std::max(longest_[i], stuckFor_[i]);
     }
   }
   std::vector<float> stuckFor_;
+  std::vector<float> longest_;  // per kart, written into the log by Fill
   std::vector<bool> moving_;
 
   void Fill() {
     log->raceSeconds = GetTime().TimeSinceLevelLoad();
-    log->karts.resize(karts.size());
+    // The racing karts: the player's chosen car (the others stay switched off) and the computer karts.
+    log->karts.clear();
     for (size_t i = 0; i < karts.size(); ++i) {
       CarCpmanager* c = karts[i].Get();
-      if (!c) continue;
-      KartResult& r = log->karts[i];
+      if (!c || !c->Object().ActiveInHierarchy()) continue;
+      KartResult& r = log->karts.emplace_back();
       r.name = c->Object().name;
       r.player = c->player;
       r.laps = c->laps;
@@ -114,6 +119,12 @@ class RaceReporter : public engine::Component {
       r.totalTime = c->Finished() && gm ? c->FinishTime() - gm->raceStartTime : 0;
       r.distance = c->distance;
       r.respawns = c->Respawns();
+      r.longestStuck = i < longest_.size() ? longest_[i] : 0.0f;
+      const engine::Vector3 p = c->GetTransform().Position();
+      r.position[0] = p.x;
+      r.position[1] = p.y;
+      r.position[2] = p.z;
+      if (auto* k = c->GetComponent<Skidpan::Kart>()) r.speed = k->velMag;
       if (c->player && c->Finished()) {
         log->playerPlace = c->FinishStanding();
         log->stars = c->star;
@@ -138,7 +149,15 @@ void BuildGamePlay(engine::Scene& scene, const GamePlayConfig& c) {
 
   // Every level as a switched-off root; only the raced one is built, when switched on.
   engine::Scene* sp = &scene;
-  RaceLevelOptions levelOptions{c.assetsDir, c.visuals};
+  items::ItemRigOptions itemOptions;
+  itemOptions.visuals = c.visuals;
+  items::ItemKindsResult kinds = items::LoadItemKinds(items::ItemKindsPath(c.assetsDir));
+  if (!kinds.ok()) engine::LogWarning("items", "item kinds: " + track::JoinMessages(kinds.errors));
+  items::ItemRig itemRig = items::BuildItemKinds(scene, kinds.kinds, itemOptions);
+  // Item boxes give items only when asked for: with them on, the content check's
+  // field spread (the last kart home within 45 s of the winner) fails for the
+  // fastest car on two levels, so they wait for the items' balance.
+  RaceLevelOptions levelOptions{c.assetsDir, c.visuals, c.itemBoxes ? itemRig.manager : nullptr};
   std::vector<engine::Ref<Level_Info>> levelInfos;
   for (int i = 0; i < levelCount; ++i) {
     engine::SceneObject& lv = scene.CreateObject("Level" + std::to_string(i));
@@ -170,7 +189,8 @@ void BuildGamePlay(engine::Scene& scene, const GamePlayConfig& c) {
   // tuning follows the level being raced (the game's difficulty curve).
   const cars::CarCatalog catalog = cars::LoadCarCatalog(c.assetsDir);
   for (const std::string& e : catalog.errors) engine::LogWarning("race", e);
-  const int raceLevel = progress::Store(world).GetInt(progress::kLevel);
+  // Brought into range here already: the computer karts' tuning is chosen by it.
+  const int raceLevel = progress::ClampedLevel(progress::Store(world), levelCount);
   for (size_t i = 0; i < catalog.cars.size(); ++i) {
     RaceKartOptions o;
     o.visuals = c.visuals;
@@ -266,6 +286,7 @@ void AddRaceScene(engine::SceneCatalog& catalog) {
                {"car", "N", "race: the car to drive, 0 = the first garage car (default: the one selected)"},
                {"autopilot", "", "the player's kart is driven by a computer driver"},
                {"touch", "", "show the on-screen touch controls from the start (else at the first touch)"},
+               {"items", "", "race: the item boxes hand out items"},
                {"record", "FILE", "write the kart's controls and the frame lengths to FILE"},
                {"replay", "FILE", "drive the kart from a recording (same seed, level and frames)"}};
   e.setup = [](engine::App& app, std::string& error) {
@@ -304,6 +325,7 @@ void AddRaceScene(engine::SceneCatalog& catalog) {
     config.visuals = !app.Headless();
     config.autopilot = o.Has("autopilot");
     config.touchScreen = o.Has("touch");
+    config.itemBoxes = o.Has("items");
     engine::World& world = app.GetWorld();
     if (o.Has("replay")) {
       if (o.Has("record")) {
