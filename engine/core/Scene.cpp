@@ -57,6 +57,7 @@ void Scene::Register(Component* c) {
   componentsVersion_ = nextComponentsVersion++;
   order_.push_back(c);
   pendingCreate_.push_back(c);
+  pendingStart_.push_back(c);
 }
 
 void Scene::CreateComponent(Component* c) {
@@ -83,12 +84,17 @@ void Scene::FlushCreation() {
 }
 
 void Scene::RunStarts() {
-  for (size_t i = 0; i < order_.size(); ++i) {
-    Component* c = order_[i];
+  // Only components not started yet are looked at, in creation order; those
+  // added by a start step join this pass once created, as before.
+  ++startDepth_;
+  for (size_t i = 0; i < pendingStart_.size(); ++i) {
+    Component* c = pendingStart_[i];
     if (c->started_ || !c->IsActiveAndEnabled()) continue;
     c->started_ = true;
     c->OnStart();
   }
+  if (--startDepth_ == 0)
+    std::erase_if(pendingStart_, [](Component* c) { return c->started_ || c->destroyed_; });
 }
 
 void Scene::Sweep() {
@@ -97,6 +103,7 @@ void Scene::Sweep() {
   componentsVersion_ = nextComponentsVersion++;
   std::erase_if(order_, [](Component* c) { return c->destroyed_; });
   std::erase_if(pendingCreate_, [](Component* c) { return c->destroyed_; });
+  std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
   for (auto& o : objects_) {
     if (o->destroyed_) {
       Transform* p = o->GetTransform().Parent();

@@ -116,6 +116,8 @@ class Scene {
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Component*> order_;
   std::vector<Component*> pendingCreate_;
+  std::vector<Component*> pendingStart_;  // not started yet, in creation order
+  int startDepth_ = 0;                     // RunStarts calls under way (OnStart may flush)
   bool needsSweep_ = false;
   uint64_t componentsVersion_ = 0;
 };

@@ -354,6 +354,10 @@ void World::FinishSceneChange() {
   });
   for (Component* c : old.pendingCreate_)
     if (std::find(movedOrder.begin(), movedOrder.end(), c) != movedOrder.end()) next.pendingCreate_.push_back(c);
+  std::vector<Component*> movedUnstarted;
+  for (Component* c : old.pendingStart_)
+    if (std::find(movedOrder.begin(), movedOrder.end(), c) != movedOrder.end()) movedUnstarted.push_back(c);
+  next.pendingStart_.insert(next.pendingStart_.begin(), movedUnstarted.begin(), movedUnstarted.end());
   for (auto& o : moved) {
     o->scene_ = &next;
     next.objects_.push_back(std::move(o));

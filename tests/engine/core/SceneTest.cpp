@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,50 @@ TEST(Scene, SceneChangeKeepsSurvivorsAndDropsTheRest) {
   log.clear();
   world.Tick(0.02f);
   EXPECT_NE(std::find(log.begin(), log.end(), "K:physics"), log.end()) << "survivors keep running";
+}
+
+// Start steps run once, in creation order, for components switched on at the
+// time: one switched on later starts at the next frame; one a start step adds
+// starts in the same frame once created; an unstarted survivor of a scene
+// change starts in the new scene.
+TEST(Scene, StartStepsForLateAndSpawnedComponents) {
+  std::vector<std::string> log;
+  World world;
+  struct Spawner : Component {
+    std::vector<std::string>* log;
+    void OnStart() override {
+      log->push_back("S:start");
+      GetWorld().CreateObject("spawned").AddComponent<Recorder>(log, "N");
+      GetWorld().Flush();  // a start step may flush: the spawned one starts now, once
+    }
+  };
+  auto& s = world.CreateObject("spawner").AddComponent<Spawner>();
+  s.log = &log;
+  auto& late = world.CreateObject("late").AddComponent<Recorder>(&log, "L");
+  late.SetEnabled(false);
+  world.Tick(0.02f);
+  auto count = [&](const char* what) { return std::count(log.begin(), log.end(), what); };
+  EXPECT_EQ(count("S:start"), 1);
+  EXPECT_EQ(count("N:start"), 1);
+  EXPECT_EQ(count("L:start"), 0) << "switched off: not started";
+  late.SetEnabled(true);
+  world.Tick(0.02f);
+  world.Tick(0.02f);
+  EXPECT_EQ(count("L:start"), 1);
+  EXPECT_EQ(count("S:start"), 1);
+  EXPECT_EQ(count("N:start"), 1);
+
+  world.AddScene("next", [](Scene&) {});
+  auto& keep = world.CreateObject("keeper");
+  keep.survivesSceneChange = true;
+  auto& waiting = keep.AddComponent<Recorder>(&log, "K");
+  waiting.SetEnabled(false);
+  world.LoadScene("next");
+  world.Tick(0.02f);
+  ASSERT_EQ(world.CurrentScene().Name(), "next");
+  waiting.SetEnabled(true);
+  world.Tick(0.02f);
+  EXPECT_EQ(count("K:start"), 1) << "an unstarted survivor starts in the new scene";
 }
 
 TEST(Scene, BackgroundLoadReportsProgress) {
