@@ -50,7 +50,40 @@ engine::MeshRef Bounce() {
   return b.Build();
 }
 
+// A blocky question mark on the face at +z, drawn in the x-y plane of that face.
+void QuestionMark(MeshBuilder& b, const Quaternion& face, float h, Color c) {
+  const float t = 0.1f, z = h + 0.005f;  // stroke thickness, just proud of the face
+  struct Bar {
+    float x, y, w, hgt;
+  };
+  // The hook (top, right side, middle step), the stem and the dot.
+  const Bar bars[] = {{0, 0.42f, 0.5f, t}, {0.25f, 0.28f, t, 0.28f}, {0.1f, 0.14f, 0.3f, t},
+                      {0, 0.0f, t, 0.2f},  {-0.25f, 0.34f, t, 0.16f}, {0, -0.34f, t, t}};
+  // Seen from outside the face its right is -x.
+  for (const Bar& r : bars) b.Box(face * Vector3{-r.x, r.y, z}, {r.w, r.hgt, 0.02f}, c, face);
+}
+
 }  // namespace
+
+engine::MeshRef ItemBoxModel() {
+  static const engine::MeshRef box = [] {
+    MeshBuilder b;
+    const float h = 0.8f;
+    const Color faces[6] = {Color::Hex(0xff4d6d), Color::Hex(0xffd23f), Color::Hex(0x3ddc97),
+                            Color::Hex(0x4cc9f0), Color::Hex(0xb388ff), Color::Hex(0xff9f1c)};
+    b.Box({0, 0, 0}, {2 * h, 2 * h, 2 * h}, faces[0]);
+    // Each side its own colour, over the base cube.
+    const Vector3 normals[4] = {{0, 0, 1}, {1, 0, 0}, {0, 0, -1}, {-1, 0, 0}};
+    for (int i = 0; i < 4; ++i) {
+      Quaternion face = Quaternion::FromToRotation(Vector3::Forward(), normals[i]);
+      b.Box(face * Vector3{0, 0, h - 0.001f}, {2 * h - 0.1f, 2 * h - 0.1f, 0.01f}, faces[i + 1], face);
+      QuestionMark(b, face, h, Color::White());
+    }
+    b.Box({0, h - 0.001f, 0}, {2 * h - 0.1f, 0.01f, 2 * h - 0.1f}, faces[5]);
+    return b.Build();
+  }();
+  return box;
+}
 
 ProjectileMesh ProjectileModel(std::string_view model) {
   static const engine::MeshRef rocket = Rocket(), bomb = Bomb(), bounce = Bounce();

@@ -16,4 +16,7 @@ struct ProjectileMesh {
 // "rocket", "bomb" or "bounce"; the rocket for any other name.
 ProjectileMesh ProjectileModel(std::string_view model);
 
+// An item box: a bright cube with a question mark on each side, 1.6 m across.
+engine::MeshRef ItemBoxModel();
+
 }  // namespace content::items

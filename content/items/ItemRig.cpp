@@ -109,6 +109,14 @@ engine::Template ProjectileTemplate(const ItemKindDef& def, const ItemRigOptions
   };
 }
 
+engine::MaterialRef BoxMaterial() {
+  static const engine::MaterialRef m = [] {
+    auto mat = engine::MakeMaterial(engine::Color::White(), false);
+    return mat;
+  }();
+  return m;
+}
+
 }  // namespace
 
 ItemRig BuildItemKinds(engine::Scene& scene, const std::vector<ItemKindDef>& kinds, const ItemRigOptions& options) {
@@ -150,6 +158,11 @@ void AttachItemBoxes(const track::TrackObjects& level, const track::TrackData& d
     giver.cooldown = p.cooldown;
     if (!options.visuals) continue;
     if (engine::Transform* model = box.GetTransform().Find("Model")) {
+      // The box the items bring: bright sides with a question mark, lit by nothing but itself.
+      if (auto* r = model->Object().GetComponent<engine::MeshRenderer>()) {
+        r->mesh = ItemBoxModel();
+        r->material = BoxMaterial();
+      }
       auto& spin = model->Object().AddComponent<SpinAndBob>();
       spin.degreesPerSecond = 70 + 9 * float(i % 5);  // neighbours do not turn in step
     }
