@@ -22,11 +22,6 @@ void BuildMainPanel(MenuBuild& b) {
 
   // A column down the left; the kart turns on its stand to the right.
   Image& column = MakeImage(root, "MainColumn", {Anchor::StretchLeft, {80, 0}, {680, 0}}, engine::Color::Clear());
-  column.pivot = {0, 0.5f};
-  column.anchorMin = {0, 0};
-  column.anchorMax = {0, 1};
-  column.position = {80, 0};
-  column.size = {680, 0};
   column.raycastTarget = false;
   Transform& col = column.GetTransform();
 

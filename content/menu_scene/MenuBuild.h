@@ -34,7 +34,8 @@ struct MenuBuild {
 // Layers of PanelMarker: which panel the report names when several show.
 enum PanelLayer { kPanelLayer = 0, kSettingsLayer = 5, kDialogLayer = 10, kLoadingLayer = 20 };
 
-void BuildLoadingPanel(MenuBuild& b, engine::Transform& root);
+// The loading panel with its bar (0..112), off; `splash` places it under the logo without the dim.
+void BuildLoadingPanel(MenuBuild& b, engine::Transform& root, bool splash);
 void BuildMainPanel(MenuBuild& b);
 void BuildSettingsPanel(MenuBuild& b);
 void BuildGaragePanel(MenuBuild& b);

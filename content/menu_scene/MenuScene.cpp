@@ -64,14 +64,16 @@ Canvas& FittedCanvas(engine::Scene& scene, const char* name, int sortOrder) {
 
 }  // namespace
 
-void BuildLoadingPanel(MenuBuild& b, engine::Transform& root) {
-  Image& panel = MakeImage(root, "LoadingPanel", {Anchor::Stretch, {}, {}}, colors::kDim);
+void BuildLoadingPanel(MenuBuild& b, engine::Transform& root, bool splash) {
+  // Over the splash's logo: lower down and without the dim.
+  float y = splash ? 300 : 0;
+  Image& panel = MakeImage(root, "LoadingPanel", {Anchor::Stretch, {}, {}}, splash ? engine::Color::Clear() : colors::kDim);
   panel.Object().AddComponent<PanelMarker>().layer = kLoadingLayer;
   panel.Object().AddComponent<HoldNavigation>();
-  Label& text = MakeLabel(panel.GetTransform(), "Loading Text", {Anchor::Center, {0, -70}, {900, 80}}, "Loading...",
+  Label& text = MakeLabel(panel.GetTransform(), "Loading Text", {Anchor::Center, {0, y - 70}, {900, 80}}, "Loading...",
                           54, colors::kText);
   text.style = FontStyle::Bold;
-  Slider& bar = MakeSlider(panel.GetTransform(), "LoadingBar", {Anchor::Center, {0, 30}, {900, 40}}, 0, 112, 0,
+  Slider& bar = MakeSlider(panel.GetTransform(), "LoadingBar", {Anchor::Center, {0, y + 20}, {900, 40}}, 0, 112, 0,
                            colors::kSlate, colors::kPlay, false);
   b.loadingPanel = &panel.Object();
   b.loadingBar = &bar;
@@ -89,11 +91,7 @@ void BuildSplashScene(engine::Scene& scene, const std::filesystem::path& assetsD
   back.raycastTarget = false;
   MenuLogo(root, {Anchor::Center, {0, -90}, {1100, 220}}, 170, b.icons);
   MakeLabel(root, "SplashTagline", {Anchor::Center, {0, 70}, {1200, 70}}, "Drift. Boost. Win.", 48, colors::kMuted);
-  BuildLoadingPanel(b, root);
-  // Over the logo the bar reads better lower down, without the dim.
-  if (auto* img = b.loadingPanel->GetComponent<Image>()) img->color = engine::Color::Clear();
-  b.loadingPanel->GetTransform().Children()[0]->Object().GetComponent<Widget>()->position = {0, 230};
-  b.loadingBar->position = {0, 320};
+  BuildLoadingPanel(b, root, /*splash=*/true);
   auto& loader = scene.CreateObject("SplashLoader").AddComponent<SplashLoader>();
   loader.LoadingPanel = b.loadingPanel;
   loader.loadingbar = b.loadingBar;
@@ -117,7 +115,7 @@ engine::SceneBuild BuildMenuScene(engine::Scene& scene, MenuSceneConfig config) 
   b.panels = &FittedCanvas(scene, "MenuCanvas", 0).GetTransform();
   b.dialogs = &FittedCanvas(scene, "DialogCanvas", 10).GetTransform();
   Transform& loadingRoot = FittedCanvas(scene, "LoadingCanvas", 20).GetTransform();
-  BuildLoadingPanel(b, loadingRoot);
+  BuildLoadingPanel(b, loadingRoot, /*splash=*/false);
   b.back->busy.push_back(b.loadingPanel);
 
   BuildShowroom(b);
