@@ -3,6 +3,7 @@
 // (only the current one shown).
 #include "content/menu_scene/MenuBuild.h"
 #include "content/menu_scene/MenuParts.h"
+#include "content/track_scene/PropMeshes.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -70,6 +71,24 @@ void BuildShowroom(MenuBuild& b) {
   engine::SceneObject& floor = scene.CreateObject("MenuFloor");
   floor.GetTransform().SetPosition({0, -0.3f, 10});
   floor.AddComponent<engine::MeshRenderer>(engine::shapes::Box({80, 0.2f, 60}, engine::Color::Hex(0x5d8a4a)), material);
+
+  // A paddock behind the stands: trees on the horizon, tyre stacks and cones nearby.
+  track::PropMeshes props;
+  const struct {
+    const char* kind;
+    engine::Vector3 at;
+    float scale, turn;
+  } scenery[] = {{"pine", {-16, -0.2f, 38}, 1.0f, 0},  {"tree", {-7, -0.2f, 46}, 1.1f, 40}, {"pine", {4, -0.2f, 50}, 1.2f, 0},
+                 {"pine", {14, -0.2f, 40}, 0.9f, 10},  {"tree", {24, -0.2f, 48}, 1.2f, 80}, {"pine", {-28, -0.2f, 50}, 1.2f, 0},
+                 {"tree", {34, -0.2f, 56}, 1.3f, 0},   {"pine", {-40, -0.2f, 58}, 1.3f, 0},
+                 {"tyres", {-4.6f, -0.2f, 5.5f}, 0.8f, 20}, {"tyres", {5.2f, -0.2f, 6.5f}, 0.8f, 10},
+                 {"cone", {3.6f, -0.2f, 3.4f}, 0.8f, 0}, {"cone", {-3.4f, -0.2f, 3.0f}, 0.8f, 0}};
+  for (auto& p : scenery) {
+    engine::SceneObject& o = scene.CreateObject(std::string("Scenery ") + p.kind);
+    o.GetTransform().SetPose(p.at, engine::Quaternion::Euler(0, p.turn, 0));
+    o.GetTransform().SetLocalScale({p.scale, p.scale, p.scale});
+    o.AddComponent<engine::MeshRenderer>(props.Prop(p.kind), material);
+  }
 
   if (b.data.cars.empty()) return;
 
