@@ -108,17 +108,18 @@ RaceHud BuildRaceHud(engine::Scene& scene, GameManager& gm, CarCpmanager& player
   playerLaps.LapText = &Text(posBox.GetTransform(), "Laps", {Anchor::BottomLeft, {120, -12}, {160, 50}}, "1/3", 44,
                              Color::White(), engine::ui::HAlign::Left);
 
-  // Meters at the bottom centre, between the steering strip and the pedals.
-  auto& meters = MakeImage(h, "Meters", {Anchor::Bottom, {0, -28}, {460, 150}}, Color::Hex(0x101820, 0.55f), 18);
+  // Meters in the left column under the held item: the bottom centre is where the
+  // chase camera shows the player's kart, and the touch steering strip starts lower.
+  auto& meters = MakeImage(h, "Meters", {Anchor::TopLeft, {32, 384}, {300, 132}}, Color::Hex(0x101820, 0.55f), 18);
   engine::Transform& m = meters.GetTransform();
-  Text(m, "BoostLabel", {Anchor::TopLeft, {16, 10}, {130, 36}}, "BOOST", 30, Color::White(), engine::ui::HAlign::Left);
-  auto& boost = MakeSlider(m, "BoostMeter", {Anchor::TopLeft, {150, 16}, {290, 26}}, 0, 1, 0,
+  Text(m, "BoostLabel", {Anchor::TopLeft, {14, 6}, {110, 36}}, "BOOST", 26, Color::White(), engine::ui::HAlign::Left);
+  auto& boost = MakeSlider(m, "BoostMeter", {Anchor::TopLeft, {126, 14}, {158, 22}}, 0, 1, 0,
                            Color::Hex(0x000000, 0.5f), Color::Hex(0xff0000), false);
-  Text(m, "ReserveLabel", {Anchor::TopLeft, {16, 56}, {130, 36}}, "TURBO", 30, Color::White(), engine::ui::HAlign::Left);
-  auto& reserve = MakeSlider(m, "ReserveMeter", {Anchor::TopLeft, {150, 62}, {290, 26}}, 0, 1, 0,
+  Text(m, "ReserveLabel", {Anchor::TopLeft, {14, 46}, {110, 36}}, "TURBO", 26, Color::White(), engine::ui::HAlign::Left);
+  auto& reserve = MakeSlider(m, "ReserveMeter", {Anchor::TopLeft, {126, 54}, {158, 22}}, 0, 1, 0,
                              Color::Hex(0x000000, 0.5f), kBlue, false);
-  Text(m, "AirLabel", {Anchor::TopLeft, {16, 102}, {130, 36}}, "AIR", 30, Color::White(), engine::ui::HAlign::Left);
-  auto& air = MakeSlider(m, "AirMeter", {Anchor::TopLeft, {150, 108}, {290, 26}}, 0, 1, 0, Color::Hex(0x000000, 0.5f),
+  Text(m, "AirLabel", {Anchor::TopLeft, {14, 86}, {110, 36}}, "AIR", 26, Color::White(), engine::ui::HAlign::Left);
+  auto& air = MakeSlider(m, "AirMeter", {Anchor::TopLeft, {126, 94}, {158, 22}}, 0, 1, 0, Color::Hex(0x000000, 0.5f),
                          Color::Hex(0xf5a524), false);
 
   // The held item under the position box, on the left edge above the steering strip.

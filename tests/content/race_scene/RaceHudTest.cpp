@@ -1,0 +1,70 @@
+// The race display leaves the player's kart in sight: nothing of it covers the
+// bottom centre of the screen, where the chase camera draws the kart, and none
+// of it sits under the touch controls.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/freedrive/TouchLayout.h"
+#include "content/race_scene/RaceHud.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "game/GameManager.h"
+#include "input/InputManager.h"
+#include "race/CarCpmanager.h"
+
+namespace {
+void ActivateAll(engine::Transform& t) {
+  t.Object().SetActive(true);
+  for (engine::Transform* c : t.Children()) ActivateAll(*c);
+}
+
+bool Overlap(const engine::ui::Rect& a, const engine::ui::Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+std::vector<engine::ui::Widget*> WidgetsOn(engine::World& world, const char* canvasName) {
+  std::vector<engine::ui::Widget*> widgets, out;
+  world.FindObjectsOfType(widgets);
+  for (auto* w : widgets) {
+    bool whole = w->anchorMin.x != w->anchorMax.x || w->anchorMin.y != w->anchorMax.y;  // stretched backdrops
+    if (w->GetTransform().Root().Object().name == canvasName && !whole && w->Object().ActiveInHierarchy() &&
+        !dynamic_cast<engine::ui::Canvas*>(w))
+      out.push_back(w);
+  }
+  return out;
+}
+}  // namespace
+
+TEST(RaceHud, LeavesTheKartAndTheTouchControlsFree) {
+  engine::World world;
+  auto& im = world.CreateObject("Input").AddComponent<Skidpan::InputManager>();
+  content::BuildTouchLayout(world.CurrentScene(), im, /*showAtOnce=*/true);
+  auto& gm = world.CreateObject("GameManager").AddComponent<GameManager>();
+  auto& laps = world.CreateObject("PlayerLaps").AddComponent<CarCpmanager>();
+  content::RaceHud hud = content::BuildRaceHud(world.CurrentScene(), gm, laps);
+  ASSERT_NE(hud.canvas, nullptr);
+  ActivateAll(hud.canvas->GetTransform());
+  world.Flush();
+  std::vector<engine::ui::Widget*> display = WidgetsOn(world, "RaceCanvas");
+  std::vector<engine::ui::Widget*> touch = WidgetsOn(world, "TouchControls");
+  ASSERT_GE(display.size(), 10u);
+  ASSERT_GE(touch.size(), 4u);
+  for (engine::Vector2 screen : {engine::Vector2{1280, 720}, engine::Vector2{1024, 768}, engine::Vector2{2400, 1080}}) {
+    SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+    std::vector<engine::ui::Canvas*> canvases;
+    world.FindObjectsOfType(canvases);
+    for (auto* c : canvases) c->Layout(screen);
+    // The kart behind the chase camera: the middle fifth of the width, the lowest third.
+    const float kartW = screen.x * 0.2f, kartH = screen.y / 3.0f;
+    const engine::ui::Rect kart{(screen.x - kartW) * 0.5f, screen.y - kartH, kartW, kartH};
+    for (auto* w : display) {
+      engine::ui::Rect r = w->ScreenRect();
+      EXPECT_FALSE(Overlap(r, kart)) << w->Object().name << " at " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+      for (auto* t : touch)
+        EXPECT_FALSE(Overlap(r, t->ScreenRect())) << w->Object().name << " under touch control " << t->Object().name;
+    }
+  }
+}
