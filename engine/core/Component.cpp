@@ -24,6 +24,7 @@ void Component::SetEnabled(bool enabled) {
   bool nowActive = IsActiveAndEnabled();
   if (nowActive && !activeNotified_) {
     activeNotified_ = true;
+    ++GetScene().activations_;
     OnActivate();
   } else if (!nowActive && activeNotified_) {
     activeNotified_ = false;

@@ -66,6 +66,7 @@ void Scene::CreateComponent(Component* c) {
   c->OnCreate();
   if (c->IsActiveAndEnabled() && !c->activeNotified_) {
     c->activeNotified_ = true;
+    ++activations_;
     c->OnActivate();
   }
 }
@@ -86,6 +87,8 @@ void Scene::FlushCreation() {
 void Scene::RunStarts() {
   // Only components not started yet are looked at, in creation order; those
   // added by a start step join this pass once created, as before.
+  if (startsSeenAt_ == activations_) return;  // nothing switched on since the last pass
+  startsSeenAt_ = activations_;
   ++startDepth_;
   for (size_t i = 0; i < pendingStart_.size(); ++i) {
     Component* c = pendingStart_[i];

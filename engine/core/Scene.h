@@ -101,6 +101,7 @@ class Scene {
  private:
   friend class World;
   friend class SceneObject;
+  friend class Component;
   void Register(Component* c);
   // Runs the creation step of every waiting component whose object is active.
   void FlushCreation();
@@ -118,6 +119,10 @@ class Scene {
   std::vector<Component*> pendingCreate_;
   std::vector<Component*> pendingStart_;  // not started yet, in creation order
   int startDepth_ = 0;                     // RunStarts calls under way (OnStart may flush)
+  // Components switched on (OnActivate) so far, and the count the last start pass
+  // began at: only a component switched on since can be due to start.
+  uint64_t activations_ = 0;
+  uint64_t startsSeenAt_ = ~uint64_t(0);
   bool needsSweep_ = false;
   uint64_t componentsVersion_ = 0;
 };

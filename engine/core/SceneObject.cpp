@@ -43,6 +43,7 @@ void SceneObject::RefreshActive(bool parentActive) {
       bool act = c->IsActiveAndEnabled();
       if (act && !c->activeNotified_) {
         c->activeNotified_ = true;
+        ++scene_->activations_;
         c->OnActivate();
       } else if (!act && c->activeNotified_) {
         c->activeNotified_ = false;

@@ -358,6 +358,7 @@ void World::FinishSceneChange() {
   for (Component* c : old.pendingStart_)
     if (std::find(movedOrder.begin(), movedOrder.end(), c) != movedOrder.end()) movedUnstarted.push_back(c);
   next.pendingStart_.insert(next.pendingStart_.begin(), movedUnstarted.begin(), movedUnstarted.end());
+  if (!movedUnstarted.empty()) ++next.activations_;
   for (auto& o : moved) {
     o->scene_ = &next;
     next.objects_.push_back(std::move(o));
