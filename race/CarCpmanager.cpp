@@ -39,8 +39,10 @@ void CarCpmanager::OnStart() {
 }
 
 void CarCpmanager::OnFrame() {
+  // Once across the line for the last time the display keeps the place the result was
+  // judged on; the standings still move as the others come in behind.
   if (_type == type::player)
-    if (auto* t = posText.Get()) t->SetText(std::to_string(carPosition));
+    if (auto* t = posText.Get()) t->SetText(std::to_string(Finished() && finishStanding_ > 0 ? finishStanding_ : carPosition));
 }
 
 void CarCpmanager::OnPhysicsStep() {

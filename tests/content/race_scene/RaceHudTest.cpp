@@ -10,6 +10,7 @@
 #include "content/race_scene/RaceHud.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
 #include "engine/ui/Canvas.h"
 #include "game/GameManager.h"
 #include "input/InputManager.h"
@@ -67,4 +68,27 @@ TEST(RaceHud, LeavesTheKartAndTheTouchControlsFree) {
         EXPECT_FALSE(Overlap(r, t->ScreenRect())) << w->Object().name << " under touch control " << t->Object().name;
     }
   }
+}
+
+// After the last crossing the place on the display is the one the stars were given
+// for, while the standings go on changing as the others finish.
+TEST(RaceHud, ThePlaceShownAfterTheFinishIsTheJudgedOne) {
+  engine::World world;
+  auto& gm = world.CreateObject("GameManager").AddComponent<GameManager>();
+  auto& kart = world.CreateObject("PlayerCar").AddComponent<CarCpmanager>();
+  content::BuildRaceHud(world.CurrentScene(), gm, kart);
+  auto& line = world.CreateObject("FinishLine");
+  line.tag = "Finish";
+  auto& trigger = line.AddComponent<engine::BoxCollider>();
+  world.Flush();
+  kart.player = true;
+  kart.laps = CarCpmanager::kLapsToFinish - 1;
+  kart.carPosition = 4;
+  kart.OnTriggerEnter(trigger);
+  ASSERT_TRUE(kart.Finished());
+  kart.carPosition = 2;  // the two karts ahead slowed after their finish
+  kart.OnFrame();
+  ASSERT_NE(kart.posText.Get(), nullptr);
+  EXPECT_EQ(kart.posText->Text(), "4");
+  EXPECT_EQ(kart.CoinsEarned(), 0);
 }
