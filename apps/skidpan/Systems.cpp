@@ -11,9 +11,27 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiOverlay.h"
 #include "engine/ui/UiSystem.h"
+
+namespace {
+
+// The command line's --quality, else the saved choice, else by the GPU (needs the window's context).
+engine::GlRendererOptions ChooseRendererOptions(engine::App& app) {
+  engine::RenderQuality asked = engine::RenderQuality::Automatic;
+  engine::ParseRenderQuality(app.Options().quality, asked);  // checked by the command line
+  engine::RenderQuality saved =
+      engine::RenderQualityFromStored(app.Settings().GetInt(engine::kRenderQualityKey));
+  bool software = engine::IsSoftwareRenderer();
+  engine::RenderQuality q = engine::ChooseRenderQuality(asked, saved, software);
+  engine::LogInfo("render", std::string("graphics quality ") + engine::RenderQualityName(q) + " on " +
+                                engine::GlRendererName() + (software ? " (a software renderer)" : ""));
+  return engine::RendererOptionsFor(q);
+}
+
+}  // namespace
 
 void AddEngineSystems(engine::App& app) {
   const engine::AppOptions& o = app.Options();
@@ -50,7 +68,7 @@ void AddEngineSystems(engine::App& app) {
     app.Exit(1);
     return;
   }
-  auto& renderer = app.AddSystem<engine::GlRenderer>();
+  auto& renderer = app.AddSystem<engine::GlRenderer>(ChooseRendererOptions(app));
   if (!renderer.Ok()) {
     engine::LogError("render", "drawing is off: " + renderer.InitError());
     app.Exit(1);

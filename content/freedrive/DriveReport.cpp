@@ -53,6 +53,10 @@ bool DriveLog::WriteJson(const std::string& path, std::string& error) const {
   j["itemsUsed"] = itemsUsed;
   j["stuckSeconds"] = StuckSeconds();
   j["offRoadSeconds"] = OffRoadSeconds();
+  if (frameTimes)
+    j["frameTimes"] = {{"frames", frameTimes->frames},     {"medianMs", frameTimes->medianMs},
+                       {"p99Ms", frameTimes->p99Ms},       {"worstMs", frameTimes->worstMs},
+                       {"over50Ms", frameTimes->over50Ms}};
   auto& t = j["track"] = nlohmann::json::array();
   for (const DriveSample& s : track)
     t.push_back({{"time", s.time},

@@ -2,10 +2,12 @@
 // What a free drive did: progress along the route, top speed, time stuck or
 // off the road, items taken and used, and the kart's track every half second.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "content/track/TrackData.h"
+#include "engine/app/FrameTimes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
@@ -35,6 +37,8 @@ struct DriveLog {
   int itemsTaken = 0;  // items a box (or --give) put in the kart's holder
   int itemsUsed = 0;   // casts
   std::vector<DriveSample> track;
+  // Set by a windowed run (headless runs draw no frames): how long frames took.
+  std::optional<engine::FrameTimeSummary> frameTimes;
 
   double Seconds() const { return double(steps) * stepSeconds; }
   double StuckSeconds() const { return double(stuckSteps) * stepSeconds; }

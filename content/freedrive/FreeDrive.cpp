@@ -327,7 +327,9 @@ void AddFreeDriveScene(engine::SceneCatalog& catalog) {
     world.LoadScene("freedrive");
     if (!o.report.empty()) {
       std::string reportPath = o.report;
-      app.AddExitHook([log, reportPath](engine::App&) {
+      app.AddExitHook([log, reportPath](engine::App& run) {
+        // Only a run with a window has timed frames to report.
+        if (run.Frames().Count() > 0) log->frameTimes = run.Frames().Summarize();
         std::string why;
         if (log->WriteJson(reportPath, why)) return true;
         std::fprintf(stderr, "freedrive: %s\n", why.c_str());

@@ -68,6 +68,7 @@ int App::Run() {
   double gameStart = world.time.time;
   double last = platform_ ? platform_->NowSeconds() : 0.0;
   long frames = 0;
+  double lastFrameEnd = last;
   bool done = false;
   StopSignals signals;
   while (!done && !g_stopSignal) {
@@ -89,6 +90,11 @@ int App::Run() {
     if (platform_) platform_->Present();
     ++frames;
     for (auto& hook : frameHooks_) hook(*this);
+    if (platform_) {
+      double end = platform_->NowSeconds();
+      if (frames > 1) frameTimes_.Add((end - lastFrameEnd) * 1000.0);
+      lastFrameEnd = end;
+    }
     if (options_.frames >= 0 && frames >= options_.frames) done = true;
     if (options_.seconds >= 0 && world.time.time - gameStart >= options_.seconds - 1e-6) done = true;
     if (options_.seconds >= 0 && (world.time.timeScale <= 0.0f || world.Suspended()) &&

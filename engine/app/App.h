@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/app/CommandLine.h"
+#include "engine/app/FrameTimes.h"
 #include "engine/core/World.h"
 #include "engine/storage/SettingsStore.h"
 
@@ -96,6 +97,9 @@ class App {
   // length the app would use and may change it; false ends the run. Several
   // run in the order they were set, each seeing the length the one before chose.
   void SetFrameLengths(std::function<bool(float& seconds)> source) { frameLengths_.push_back(std::move(source)); }
+  // Wall time of every windowed frame after the first (which loads the scene);
+  // empty in a headless run.
+  const FrameTimes& Frames() const { return frameTimes_; }
   // Called once when the run ends, however it ends (reports). A hook that
   // returns false has failed and said why; the run's exit code becomes 1.
   void AddExitHook(std::function<bool(App&)> hook) { exitHooks_.push_back(std::move(hook)); }
@@ -109,6 +113,7 @@ class App {
   std::vector<std::function<void(App&)>> frameHooks_;
   std::vector<std::function<bool(App&)>> exitHooks_;
   std::vector<std::function<bool(float&)>> frameLengths_;
+  FrameTimes frameTimes_;
   bool exitRequested_ = false;
   int exitCode_ = 0;
 };

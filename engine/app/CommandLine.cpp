@@ -21,6 +21,7 @@ const std::vector<OptionDef>& CommonOptions() {
       {"report", "FILE.json", "write what happened as JSON (scenes that report)"},
       {"size", "WxH", "window size in pixels (default 1280x720)"},
       {"fullscreen", "", "start in fullscreen"},
+      {"quality", "low|medium|high", "graphics quality for this run (default: the saved choice, else low on a software renderer, high on a GPU)"},
   };
   return options;
 }
@@ -107,7 +108,10 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, const std::vect
     else if (name == "scene") out.scene = value;
     else if (name == "report") out.report = value;
     else if (name == "fullscreen") out.fullscreen = true;
-    else if (name == "size") {
+    else if (name == "quality") {
+      if (value != "low" && value != "medium" && value != "high") return bad("low, medium or high");
+      out.quality = value;
+    } else if (name == "size") {
       auto x = value.find('x');
       if (x == std::string::npos || !ParseNumber(std::string_view(value).substr(0, x), out.width) ||
           !ParseNumber(std::string_view(value).substr(x + 1), out.height) || out.width < 64 || out.height < 64)

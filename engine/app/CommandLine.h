@@ -29,6 +29,7 @@ struct AppOptions {
   int width = 1280;
   int height = 720;
   bool fullscreen = false;
+  std::string quality;    // "low", "medium" or "high"; empty: the saved choice or the default
   // Scene-declared options that were given: name -> value ("" for flags).
   std::map<std::string, std::string, std::less<>> extra;
 

@@ -99,6 +99,15 @@ bool MakeMainTargets(State& s, int w, int h, int samples, std::string& error) {
   return true;
 }
 
+// The mesh program's fragment source with its shadow filter chosen: five taps
+// (soft edges) or one (a quarter of the cost on a software renderer).
+std::string WithShadowTaps(const char* source, bool soft) {
+  std::string s = source;
+  auto line = s.find('\n');
+  s.insert(line + 1, soft ? "#define SOFT_SHADOWS 1\n" : "#define SOFT_SHADOWS 0\n");
+  return s;
+}
+
 View MakeView(const Camera& cam, float aspect) {
   View v;
   const Transform& t = cam.GetTransform();
@@ -122,12 +131,13 @@ View MakeView(const Camera& cam, float aspect) {
 
 GlRenderer::GlRenderer(GlRendererOptions options) : options_(options), state_(std::make_unique<State>()) {
   State& s = *state_;
+  const std::string meshFragment = WithShadowTaps(kMeshFragment, options_.softShadows);
   struct {
     Program* p;
     const char* name;
     const char* vs;
     const char* fs;
-  } programs[] = {{&s.mesh, "mesh", kMeshVertex, kMeshFragment},
+  } programs[] = {{&s.mesh, "mesh", kMeshVertex, meshFragment.c_str()},
                   {&s.depth, "shadow depth", kDepthVertex, kDepthFragment},
                   {&s.sky, "sky", kSkyVertex, kSkyFragment},
                   {&s.particle, "particles", kParticleVertex, kParticleFragment},
@@ -243,19 +253,12 @@ void GlRenderer::DrawFrame(World& world) {
     }
   if (shadowCam) {
     View v = MakeView(*shadowCam, shadowCam->Aspect(screenSize_));
-    DrawShadowMap(s, environment_, v, std::min(environment_.shadowDistance, shadowCam->farClip), stats_);
+    float distance = std::min(environment_.shadowDistance, shadowCam->farClip);
+    if (options_.maxShadowDistance > 0) distance = std::min(distance, options_.maxShadowDistance);
+    DrawShadowMap(s, environment_, v, distance, stats_);
   }
 
-  glBindFramebuffer(GL_FRAMEBUFFER, s.mainFbo);
-  glViewport(0, 0, s.width, s.height);
-  glDisable(GL_SCISSOR_TEST);
-  glDepthMask(GL_TRUE);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  const Color& fog = environment_.fogColor;
-  glClearColor(fog.r, fog.g, fog.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-  for (Camera* cam : s.cameras) {
+  auto drawCamera = [&](Camera* cam) {
     ++stats_.cameras;
     int fw = s.width, fh = s.height;
     GLuint fbo = s.mainFbo;
@@ -279,17 +282,35 @@ void GlRenderer::DrawFrame(World& world) {
     glDepthMask(GL_TRUE);
     if (cam->drawSky) {
       glClear(GL_DEPTH_BUFFER_BIT);
-      DrawSky(s, v, environment_);
+      // The sky after the opaque meshes, so the pixels they cover are shaded once.
+      DrawMeshes(s, v, environment_, stats_, [&] { DrawSky(s, v, environment_); });
     } else {
       glClearColor(cam->clearColor.r, cam->clearColor.g, cam->clearColor.b, cam->clearColor.a);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      DrawMeshes(s, v, environment_, stats_);
     }
-    DrawMeshes(s, v, environment_, stats_);
     if (cam->drawParticles) DrawParticles(s, v, environment_, stats_);
     if (!cam->target) DrawLines(s, v, debug_, stats_);
     glDisable(GL_SCISSOR_TEST);
     if (cam->target) cam->target->MarkDrawn();
-  }
+  };
+  // Cameras drawing into pictures (a minimap) first, so the frame is not
+  // switched away from once begun; at a low quality only every few frames.
+  bool pictures = options_.renderTextureEvery <= 1 || s.frame % uint64_t(options_.renderTextureEvery) == 1;
+  for (Camera* cam : s.cameras)
+    if (cam->target && (pictures || cam->target->FramesDrawn() == 0)) drawCamera(cam);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, s.mainFbo);
+  glViewport(0, 0, s.width, s.height);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  const Color& fog = environment_.fogColor;
+  glClearColor(fog.r, fog.g, fog.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  for (Camera* cam : s.cameras)
+    if (!cam->target) drawCamera(cam);
 
   glBindFramebuffer(GL_FRAMEBUFFER, s.mainFbo);
   DrawOverlay(s, overlay_, stats_);

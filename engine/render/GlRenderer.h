@@ -18,6 +18,9 @@ struct State;
 struct GlRendererOptions {
   int msaaSamples = 4;       // 0 or 1: no multisampling
   int shadowMapSize = 2048;  // texels per side; 0: no shadows
+  bool softShadows = true;   // filtered shadow edges (five taps) or one tap
+  float maxShadowDistance = 0;  // m; caps the environment's shadow distance (0: no cap)
+  int renderTextureEvery = 1;   // cameras drawing into pictures (minimaps) draw every Nth frame
 };
 
 class GlRenderer final : public Renderer {
@@ -41,6 +44,7 @@ class GlRenderer final : public Renderer {
   // Samples per pixel of the frame actually drawn (0: none; less than asked
   // where the GPU offers fewer).
   int Multisampling() const;
+  const GlRendererOptions& Options() const { return options_; }
 
  protected:
   void DrawFrame(World& world) override;

@@ -32,7 +32,9 @@ void DrawSky(State& s, const View& v, const Environment& env) {
   s.sky.Set("uToSun", -env.sunDirection.Normalized());
   s.sky.SetRgb("uSunColor", env.sunColor);
   s.sky.Set("uSunSize", env.sunDiscSize);
-  glDisable(GL_DEPTH_TEST);
+  // At the far plane with the depth test on: pixels already covered are not shaded.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);

@@ -1,5 +1,7 @@
 #include "engine/render/gl/GlResources.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -20,6 +22,51 @@ void FreeTarget(GpuTarget& t) {
   glDeleteTextures(1, &t.color);
   glDeleteRenderbuffers(1, &t.depth);
 }
+// Static meshes with more triangles than this are split into chunks on a grid
+// over their ground plan, each about kChunkTriangles triangles.
+constexpr size_t kChunkAbove = 8192;
+constexpr size_t kChunkTriangles = 1024;
+
+// Orders the triangles of `mesh` by grid cell into `out` and returns the cells'
+// index ranges and bounds (empty cells left out).
+std::vector<MeshChunk> MakeChunks(const Mesh& mesh, std::vector<uint32_t>& out) {
+  const auto& v = mesh.Vertices();
+  const auto& t = mesh.Triangles();
+  size_t tris = t.size() / 3;
+  int side = std::clamp(int(std::ceil(std::sqrt(double(tris) / double(kChunkTriangles)))), 2, 16);
+  Bounds b = mesh.GetBounds();
+  Vector3 mn = b.Min(), size = b.extents * 2.0f;
+  auto cellOf = [&](size_t tri) {
+    Vector3 c = (v[t[tri * 3]] + v[t[tri * 3 + 1]] + v[t[tri * 3 + 2]]) / 3.0f;
+    int x = size.x > 0 ? int((c.x - mn.x) / size.x * float(side)) : 0;
+    int z = size.z > 0 ? int((c.z - mn.z) / size.z * float(side)) : 0;
+    return std::clamp(z, 0, side - 1) * side + std::clamp(x, 0, side - 1);
+  };
+  std::vector<uint32_t> counts(size_t(side * side) + 1, 0);
+  for (size_t i = 0; i < tris; ++i) ++counts[size_t(cellOf(i)) + 1];
+  for (size_t c = 1; c < counts.size(); ++c) counts[c] += counts[c - 1];
+  std::vector<uint32_t> next(counts.begin(), counts.end() - 1);
+  out.resize(t.size());
+  std::vector<Vector3> cmin(size_t(side * side), Vector3{1e30f, 1e30f, 1e30f});
+  std::vector<Vector3> cmax(size_t(side * side), Vector3{-1e30f, -1e30f, -1e30f});
+  for (size_t i = 0; i < tris; ++i) {
+    size_t c = size_t(cellOf(i));
+    uint32_t at = next[c]++;
+    for (int k = 0; k < 3; ++k) {
+      uint32_t idx = t[i * 3 + size_t(k)];
+      out[size_t(at) * 3 + size_t(k)] = idx;
+      cmin[c] = Vector3::Min(cmin[c], v[idx]);
+      cmax[c] = Vector3::Max(cmax[c], v[idx]);
+    }
+  }
+  std::vector<MeshChunk> chunks;
+  for (size_t c = 0; c + 1 < counts.size(); ++c)
+    if (counts[c + 1] > counts[c])
+      chunks.push_back({GLsizei(counts[c] * 3), GLsizei((counts[c + 1] - counts[c]) * 3),
+                        Bounds::FromMinMax(cmin[c], cmax[c])});
+  return chunks;
+}
+
 }  // namespace
 
 Resources::Resources() {
@@ -109,11 +156,17 @@ const GpuMesh* Resources::Mesh(const MeshRef& mesh) {
       glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vbytes), scratch_.data(), usage);
       g.vboBytes = vbytes;
     }
+    const uint32_t* indices = mesh->Triangles().data();
+    g.chunks.clear();
+    if (!mesh->Dynamic() && mesh->Triangles().size() / 3 > kChunkAbove) {
+      g.chunks = MakeChunks(*mesh, chunkScratch_);
+      indices = chunkScratch_.data();
+    }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     if (mesh->Dynamic() && ibytes <= g.iboBytes) {
-      glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(ibytes), mesh->Triangles().data());
+      glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(ibytes), indices);
     } else {
-      glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(ibytes), mesh->Triangles().data(), usage);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(ibytes), indices, usage);
       g.iboBytes = ibytes;
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);

@@ -6,15 +6,24 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
 
 namespace engine::gl {
 
+// A part of a large static mesh (terrain) with its own bounds, so each view
+// draws only the parts it sees. Indices of a part are contiguous.
+struct MeshChunk {
+  GLsizei first = 0, count = 0;  // in indices
+  Bounds bounds;                 // mesh space
+};
+
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
+  std::vector<MeshChunk> chunks;  // empty: drawn whole
   uint32_t version = 0;
   size_t vboBytes = 0, iboBytes = 0;
   std::weak_ptr<Mesh> source;
@@ -54,6 +63,7 @@ class Resources {
   std::unordered_map<uint64_t, GpuTexture> textures_;
   std::unordered_map<uint64_t, GpuTarget> targets_;
   std::vector<float> scratch_;
+  std::vector<uint32_t> chunkScratch_;
   GLuint white_ = 0;
 };
 

@@ -65,6 +65,38 @@ void UploadInstances(State& s) {
                GL_STREAM_DRAW);
 }
 
+// Draws `instances` copies of `g` and counts the call(s). A chunked mesh drawn
+// once draws only the chunks `seen` takes in, adjacent ones in one call.
+void DrawGpuMesh(const GpuMesh& g, const Matrix4& model, GLsizei instances, const Frustum& seen,
+                 RenderStats& stats) {
+  if (g.chunks.empty() || instances != 1) {
+    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, instances);
+    ++stats.drawCalls;
+    stats.triangles += long(g.indexCount / 3) * long(instances);
+    return;
+  }
+  GLsizei runFirst = 0, runCount = 0;
+  auto flush = [&] {
+    if (runCount == 0) return;
+    glDrawElementsInstanced(GL_TRIANGLES, runCount, GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(size_t(runFirst) * sizeof(uint32_t)), 1);
+    ++stats.drawCalls;
+    stats.triangles += long(runCount / 3);
+    runCount = 0;
+  };
+  for (const MeshChunk& c : g.chunks) {
+    if (!seen.Intersects(c.bounds.Transformed(model))) continue;
+    if (runCount > 0 && runFirst + runCount == c.first) {
+      runCount += c.count;
+    } else {
+      flush();
+      runFirst = c.first;
+      runCount = c.count;
+    }
+  }
+  flush();
+}
+
 bool SameBatch(const DrawItem& a, const DrawItem& b) {
   return a.material == b.material && a.renderer->mesh.get() == b.renderer->mesh.get();
 }
@@ -173,8 +205,9 @@ void DrawShadowMap(State& s, const Environment& env, const View& cam, float dist
     if (g) {
       glBindVertexArray(g->vao);
       SetInstanceAttribs(s.instanceVbo, k);
-      glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(end - k));
-      ++stats.drawCalls;
+      long before = stats.triangles;
+      DrawGpuMesh(*g, s.items[s.order[k]].model, GLsizei(end - k), lf, stats);
+      stats.triangles = before;  // the count is of the picture's triangles
     }
     k = end;
   }
@@ -183,7 +216,8 @@ void DrawShadowMap(State& s, const Environment& env, const View& cam, float dist
   s.shadowReady = true;
 }
 
-void DrawMeshes(State& s, const View& v, const Environment& env, RenderStats& stats) {
+void DrawMeshes(State& s, const View& v, const Environment& env, RenderStats& stats,
+                const std::function<void()>& betweenPasses) {
   s.order.clear();
   for (uint32_t i = 0; i < s.items.size(); ++i) {
     DrawItem& it = s.items[i];
@@ -210,31 +244,46 @@ void DrawMeshes(State& s, const View& v, const Environment& env, RenderStats& st
   UploadInstances(s);
 
   Program& p = s.mesh;
-  p.Use();
-  p.Set("uViewProj", v.viewProj);
-  p.Set("uLightViewProj", s.lightViewProj);
-  p.Set("uShadowsOn", v.shadows && s.shadowReady ? 1.0f : 0.0f);
-  p.Set("uToSun", -env.sunDirection.Normalized());
-  p.SetRgb("uSunColor", env.sunColor * env.sunIntensity);
-  p.SetRgb("uAmbSky", env.ambientSky * env.ambientIntensity);
-  p.SetRgb("uAmbGround", env.ambientGround * env.ambientIntensity);
-  p.Set("uShadowStrength", std::clamp(env.shadowStrength, 0.0f, 1.0f));
-  p.Set("uShadowTexel", s.shadowSize > 0 ? 1.0f / float(s.shadowSize) : 0.0f);
-  p.Set("uCamPos", v.position);
-  p.SetRgb("uFogColor", env.fogColor);
-  p.Set("uFog", v.fog ? Vector2(env.fogStart, env.fogEnd) : Vector2(1e9f, 2e9f));
-  p.Set("uTex", 0);
-  p.Set("uShadowMap", 1);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, s.shadowTex);
-  glActiveTexture(GL_TEXTURE0);
+  auto bindProgram = [&] {
+    p.Use();
+    p.Set("uViewProj", v.viewProj);
+    p.Set("uLightViewProj", s.lightViewProj);
+    p.Set("uShadowsOn", v.shadows && s.shadowReady ? 1.0f : 0.0f);
+    p.Set("uToSun", -env.sunDirection.Normalized());
+    p.SetRgb("uSunColor", env.sunColor * env.sunIntensity);
+    p.SetRgb("uAmbSky", env.ambientSky * env.ambientIntensity);
+    p.SetRgb("uAmbGround", env.ambientGround * env.ambientIntensity);
+    p.Set("uShadowStrength", std::clamp(env.shadowStrength, 0.0f, 1.0f));
+    p.Set("uShadowTexel", s.shadowSize > 0 ? 1.0f / float(s.shadowSize) : 0.0f);
+    p.Set("uCamPos", v.position);
+    p.SetRgb("uFogColor", env.fogColor);
+    p.Set("uFog", v.fog ? Vector2(env.fogStart, env.fogEnd) : Vector2(1e9f, 2e9f));
+    p.Set("uTex", 0);
+    p.Set("uShadowMap", 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, s.shadowTex);
+    glActiveTexture(GL_TEXTURE0);
 
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glFrontFace(GL_CW);  // the game's faces are clockwise seen from the front
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW);  // the game's faces are clockwise seen from the front
+  };
+  bindProgram();
   const Material* bound = nullptr;
+  bool betweenDone = !betweenPasses;
+  auto runBetween = [&] {
+    betweenDone = true;
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    betweenPasses();
+    bindProgram();
+    bound = nullptr;
+  };
   for (size_t k = 0; k < s.order.size();) {
     const DrawItem& first = s.items[s.order[k]];
+    if (!betweenDone && first.material->transparent) runBetween();
     size_t end = k + 1;
     if (!first.material->transparent)
       while (end < s.order.size() && SameBatch(s.items[s.order[end]], first)) ++end;
@@ -268,12 +317,11 @@ void DrawMeshes(State& s, const View& v, const Environment& env, RenderStats& st
       }
       glBindVertexArray(g->vao);
       SetInstanceAttribs(s.instanceVbo, k);
-      glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(end - k));
-      ++stats.drawCalls;
-      stats.triangles += long(g->indexCount / 3) * long(end - k);
+      DrawGpuMesh(*g, first.model, GLsizei(end - k), v.frustum, stats);
     }
     k = end;
   }
+  if (!betweenDone) runBetween();
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

@@ -72,6 +72,7 @@ float SunVisibility(float ndl) {
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float bias = 0.0006 + 0.0018 * (1.0 - ndl);
   float z = p.z - bias;
+#if SOFT_SHADOWS
   float t = uShadowTexel * 1.25;
   float s = texture(uShadowMap, vec3(p.xy, z)) * 2.0;
   s += texture(uShadowMap, vec3(p.xy + vec2(t, 0.0), z));
@@ -79,6 +80,9 @@ float SunVisibility(float ndl) {
   s += texture(uShadowMap, vec3(p.xy + vec2(0.0, t), z));
   s += texture(uShadowMap, vec3(p.xy - vec2(0.0, t), z));
   return s / 6.0;
+#else
+  return texture(uShadowMap, vec3(p.xy, z));
+#endif
 }
 
 void main() {

@@ -2,6 +2,7 @@
 // The GL renderer's private state and its passes (one file each).
 #include <GLES3/gl3.h>
 
+#include <functional>
 #include <vector>
 
 #include "engine/render/Camera.h"
@@ -94,8 +95,12 @@ struct State {
 void GatherScene(State& s, Scene& scene);
 void DrawShadowMap(State& s, const Environment& env, const View& camera, float shadowDistance,
                    RenderStats& stats);
-void DrawMeshes(State& s, const View& v, const Environment& env, RenderStats& stats);
+// Opaque meshes, then `betweenPasses` (the sky, drawn only where nothing opaque
+// is, may be empty), then transparent meshes far to near.
+void DrawMeshes(State& s, const View& v, const Environment& env, RenderStats& stats,
+                const std::function<void()>& betweenPasses = {});
 // GlEffects.cpp
+// Behind everything drawn so far: only where the depth buffer is still clear.
 void DrawSky(State& s, const View& v, const Environment& env);
 void DrawParticles(State& s, const View& v, const Environment& env, RenderStats& stats);
 void DrawLines(State& s, const View& v, const DebugLines& lines, RenderStats& stats);

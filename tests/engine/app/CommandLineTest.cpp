@@ -16,7 +16,7 @@ TEST(CommandLine, CommonAndSceneOptions) {
   AppOptions o;
   std::string error;
   ASSERT_EQ(Parse({"--headless", "--frames", "30", "--seconds=2.5", "--seed", "7", "--data-dir", "/tmp/x",
-                   "--ground", "flat", "--autopilot", "--size", "800x600"},
+                   "--ground", "flat", "--autopilot", "--size", "800x600", "--quality", "medium"},
                   o, error),
             ParseOutcome::Run)
       << error;
@@ -28,6 +28,7 @@ TEST(CommandLine, CommonAndSceneOptions) {
   EXPECT_EQ(o.Get("ground"), "flat");
   EXPECT_TRUE(o.Has("autopilot"));
   EXPECT_EQ(o.width, 800);
+  EXPECT_EQ(o.quality, "medium");
 }
 
 TEST(CommandLine, BadArgumentsSayWhatWasWrong) {
@@ -50,7 +51,8 @@ TEST(CommandLine, BadArgumentsSayWhatWasWrong) {
                                          {{"--frames", "99999999999999999999"}, "99999999999999999999"},
                                          {{"--headless=yes"}, "no value"},
                                          {{"stray"}, "stray"},
-                                         {{"--size", "12"}, "12"}}) {
+                                         {{"--size", "12"}, "12"},
+                                         {{"--quality", "ultra"}, "ultra"}}) {
     AppOptions o;
     std::string error;
     EXPECT_EQ(Parse(c.args, o, error), ParseOutcome::Error) << c.args[0];

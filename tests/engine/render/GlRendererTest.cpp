@@ -300,3 +300,33 @@ TEST_F(RenderGl, ResizingChangesTheFrame) {
 }
 
 }  // namespace
+
+namespace {
+// A large ground of 12,800 triangles with a colour pattern.
+void BuildGround(MeshBuilder& b) {
+  b.Grid({400, 400}, 80, [](int i, int j) { return (i + j) % 2 ? Color::Hex(0x40a040) : Color::Hex(0xc0c040); });
+}
+}  // namespace
+
+// A large static mesh is split into parts so a view that sees a corner of it
+// draws only that corner, and the picture is the same as drawing it whole.
+TEST_F(RenderGl, ALargeMeshDrawsOnlyThePartsInView) {
+  camera->GetTransform().SetPose({47, 20, 53}, Quaternion::LookRotation(Vector3::Down(), Vector3::Forward()));
+  MeshBuilder b;
+  BuildGround(b);
+  auto& whole = Add(b.Build(/*dynamic=*/true), Unlit(Color::White()), {0, 0, 0});  // dynamic: never split
+  Draw();
+  Bitmap reference = frame;
+  long allTriangles = renderer->Stats().triangles;
+  EXPECT_EQ(allTriangles, 80 * 80 * 2);
+
+  world->Destroy(whole.Object());
+  Add(b.Build(), Unlit(Color::White()), {0, 0, 0});
+  Draw();
+  EXPECT_LT(renderer->Stats().triangles * 10, allTriangles) << "the parts out of view were drawn";
+  EXPECT_TRUE(frame.rgba == reference.rgba) << "the split mesh draws a different picture";
+
+  camera->GetTransform().SetPose({0, 3, -195}, Quaternion::LookRotation(Vector3::Forward(), Vector3::Up()));
+  Draw();  // along the whole ground: most of it is in view
+  EXPECT_GT(renderer->Stats().triangles * 3, allTriangles);
+}

@@ -1,0 +1,87 @@
+#include "engine/render/RenderQuality.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace engine {
+
+bool ParseRenderQuality(std::string_view text, RenderQuality& out) {
+  struct Name {
+    const char* text;
+    RenderQuality q;
+  } names[] = {{"auto", RenderQuality::Automatic},
+               {"low", RenderQuality::Low},
+               {"medium", RenderQuality::Medium},
+               {"high", RenderQuality::High}};
+  for (const Name& n : names)
+    if (text == n.text) {
+      out = n.q;
+      return true;
+    }
+  return false;
+}
+
+const char* RenderQualityName(RenderQuality q) {
+  switch (q) {
+    case RenderQuality::Low: return "low";
+    case RenderQuality::Medium: return "medium";
+    case RenderQuality::High: return "high";
+    case RenderQuality::Automatic: break;
+  }
+  return "auto";
+}
+
+RenderQuality RenderQualityFromStored(int value) {
+  return value >= 1 && value <= 3 ? RenderQuality(value) : RenderQuality::Automatic;
+}
+
+RenderQuality ChooseRenderQuality(RenderQuality asked, RenderQuality saved, bool softwareRenderer) {
+  if (asked != RenderQuality::Automatic) return asked;
+  if (saved != RenderQuality::Automatic) return saved;
+  return softwareRenderer ? RenderQuality::Low : RenderQuality::High;
+}
+
+GlRendererOptions RendererOptionsFor(RenderQuality q) {
+  GlRendererOptions o;
+  switch (q) {
+    case RenderQuality::Low:
+      // No multisampling, a small shadow map over the nearest stretch, one shadow tap.
+      o.msaaSamples = 0;
+      o.shadowMapSize = 1024;
+      o.softShadows = false;
+      o.maxShadowDistance = 35.0f;
+      o.renderTextureEvery = 2;
+      break;
+    case RenderQuality::Medium:
+      o.msaaSamples = 2;
+      o.shadowMapSize = 1024;
+      o.softShadows = true;
+      o.maxShadowDistance = 50.0f;
+      break;
+    case RenderQuality::High:
+    case RenderQuality::Automatic:
+      o.msaaSamples = 4;
+      o.shadowMapSize = 2048;
+      o.softShadows = true;
+      o.maxShadowDistance = 0;
+      break;
+  }
+  return o;
+}
+
+std::string GlRendererName() {
+  const GLubyte* name = glGetString(GL_RENDERER);
+  return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+bool IsSoftwareRenderer() {
+  std::string name = GlRendererName();
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  for (const char* cpu : {"llvmpipe", "softpipe", "swiftshader", "software", "swrast"})
+    if (name.find(cpu) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace engine
