@@ -1,5 +1,7 @@
 #include "content/kart_lab/KartLab.h"
 
+#include <cmath>
+
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -200,6 +202,15 @@ bool KartLabLog::WriteJson(const std::string& path, std::string& error) const {
   out << ToJson() << "\n";
   if (!out) {
     error = "cannot write the report " + path + "; check the folder exists and is writable";
+    return false;
+  }
+  // A state that stopped being a number shows as null in the report: the run failed.
+  auto finite = [](Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+  for (size_t i = 0; i < samples.size(); ++i) {
+    const LabSample& s = samples[i];
+    if (finite(s.position) && finite(s.velocity) && finite(s.localVel) && finite(s.forward)) continue;
+    error = "the kart's position or velocity stopped being a number at " + std::to_string(s.t) + " s (sample " +
+            std::to_string(i) + "); the report " + path + " is written but the drive is broken: check the presets";
     return false;
   }
   return true;

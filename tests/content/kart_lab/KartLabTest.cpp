@@ -222,6 +222,25 @@ TEST(KartLab, BadGroundAndScriptsAreRefused) {
   EXPECT_NE(error.find("at most 1000"), std::string::npos) << error;
 }
 
+// A kart state that stopped being a number fails the run, though the report is written.
+TEST(KartLab, NonFiniteStateFailsTheReport) {
+  const auto path = std::filesystem::temp_directory_path() / ("skidpan-lab-nan-" + std::to_string(::getpid()) + ".json");
+  content::KartLabLog log;
+  content::LabSample good{};
+  content::LabSample bad = good;
+  bad.t = 1.5f;
+  bad.position.y = std::nanf("");
+  log.samples = {good, good, bad};
+  std::string error;
+  EXPECT_FALSE(log.WriteJson(path.string(), error));
+  EXPECT_NE(error.find("1.5"), std::string::npos) << error;
+  EXPECT_NE(error.find("sample 2"), std::string::npos) << error;
+  EXPECT_TRUE(std::filesystem::exists(path));
+  log.samples = {good};
+  EXPECT_TRUE(log.WriteJson(path.string(), error)) << error;
+  std::filesystem::remove(path);
+}
+
 TEST(KartLab, ReportHoldsSamplesAndEvents) {
   Lab lab("pads", R"([{"t": 1}, {"t": 4, "accel": 1}, {"t": 0.5, "spinout": "Pitch"}])");
   nlohmann::json j = nlohmann::json::parse(lab.log->ToJson());
