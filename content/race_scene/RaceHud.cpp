@@ -81,6 +81,27 @@ class RaceKeys : public engine::Component {
   }
 };
 
+std::string OrdinalPlace(int n) {
+  const int tens = n % 100, ones = n % 10;
+  const char* suffix = (tens >= 11 && tens <= 13) ? "th" : ones == 1 ? "st" : ones == 2 ? "nd" : ones == 3 ? "rd" : "th";
+  return std::to_string(n) + suffix;
+}
+
+// On the result panel: the place the player's kart finished in ("2nd place"), read
+// when the panel shows, so a race without stars still says how it went.
+class FinishPlaceText : public engine::Component {
+ public:
+  engine::Ref<CarCpmanager> laps;
+  engine::Ref<Label> text;
+  void OnActivate() override {
+    CarCpmanager* c = laps.Get();
+    Label* t = text.Get();
+    if (!c || !t) return;
+    const int place = c->Finished() && c->FinishStanding() > 0 ? c->FinishStanding() : c->carPosition;
+    t->SetText(place > 0 ? OrdinalPlace(place) + " place" : "");
+  }
+};
+
 engine::SceneObject& Panel(engine::Transform& canvas, const char* name, const char* title, engine::Vector2 size) {
   auto& dim = MakeImage(canvas, name, {Anchor::Stretch, {0, 0}, {0, 0}}, kDim);
   auto& box = MakeImage(dim.GetTransform(), "Box", {Anchor::Center, {0, 0}, size}, kPanel, 28);
@@ -199,6 +220,10 @@ RaceHud BuildRaceHud(engine::Scene& scene, GameManager& gm, CarCpmanager& player
                           [g] { g->NextButton(); }, 46);
   gm.nextButton = &next.Object();
   gm.lvlCompleted = &done;
+  auto& placeText = Text(db, "Place", {Anchor::Top, {0, 404}, {600, 70}}, "", 52);
+  auto& finishPlace = done.AddComponent<FinishPlaceText>();
+  finishPlace.laps = &playerLaps;
+  finishPlace.text = &placeText;
 
   engine::SceneObject& failed = Panel(p, "LevelFailedPanel", "Race over", {760, 440});
   engine::Transform& fb = BoxOf(failed);

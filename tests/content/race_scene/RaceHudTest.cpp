@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
 #include "game/GameManager.h"
 #include "input/InputManager.h"
 #include "race/CarCpmanager.h"
@@ -91,4 +92,29 @@ TEST(RaceHud, ThePlaceShownAfterTheFinishIsTheJudgedOne) {
   ASSERT_NE(kart.posText.Get(), nullptr);
   EXPECT_EQ(kart.posText->Text(), "4");
   EXPECT_EQ(kart.CoinsEarned(), 0);
+}
+
+// The result panel says where the player finished, also when it earned no stars.
+TEST(RaceHud, TheResultPanelNamesThePlace) {
+  struct Case { int place; const char* text; } cases[] = {{1, "1st place"}, {2, "2nd place"}, {3, "3rd place"}, {4, "4th place"}};
+  for (auto c : cases) {
+    engine::World world;
+    auto& gm = world.CreateObject("GameManager").AddComponent<GameManager>();
+    auto& kart = world.CreateObject("PlayerCar").AddComponent<CarCpmanager>();
+    content::BuildRaceHud(world.CurrentScene(), gm, kart);
+    auto& line = world.CreateObject("FinishLine");
+    line.tag = "Finish";
+    auto& trigger = line.AddComponent<engine::BoxCollider>();
+    world.Flush();
+    kart.player = true;
+    kart.laps = CarCpmanager::kLapsToFinish - 1;
+    kart.carPosition = c.place;
+    kart.OnTriggerEnter(trigger);
+    ASSERT_NE(gm.lvlCompleted.Get(), nullptr);
+    gm.lvlCompleted->SetActive(true);
+    world.Flush();
+    engine::Transform* label = gm.lvlCompleted->GetTransform().Find("Box")->Find("Place");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Object().GetComponent<engine::ui::Label>()->Text(), c.text);
+  }
 }
