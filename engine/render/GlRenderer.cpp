@@ -20,7 +20,8 @@ void FreeMainTargets(State& s) {
   glDeleteRenderbuffers(1, &s.mainDepth);
   glDeleteFramebuffers(1, &s.resolveFbo);
   glDeleteTextures(1, &s.frameTex);
-  s.mainFbo = s.mainColor = s.mainDepth = s.resolveFbo = s.frameFbo = s.frameTex = 0;
+  glDeleteTextures(1, &s.sceneTex);
+  s.mainFbo = s.mainColor = s.mainDepth = s.resolveFbo = s.frameFbo = s.frameTex = s.sceneTex = 0;
 }
 
 GLuint MakeFrameTexture(int w, int h) {
@@ -61,10 +62,10 @@ bool MakeMultisampled(State& s, int w, int h, int samples) {
   return false;
 }
 
-bool MakeMainTargets(State& s, int w, int h, int samples, std::string& error) {
+bool MakeMainTargets(State& s, int w, int h, int samples, float scale, std::string& error) {
   FreeMainTargets(s);
-  s.width = w;
-  s.height = h;
+  s.width = s.sceneWidth = w;
+  s.height = s.sceneHeight = h;
   s.hasFrame = false;
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
@@ -81,7 +82,29 @@ bool MakeMainTargets(State& s, int w, int h, int samples, std::string& error) {
   glGenFramebuffers(1, &s.frameFbo);
   glBindFramebuffer(GL_FRAMEBUFFER, s.frameFbo);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.frameTex, 0);
-  if (s.samples > 0) {
+  bool scaled = s.samples == 0 && scale > 0 && scale < 0.999f;
+  if (scaled) {
+    // The 3D picture at a share of the window's size, scaled up into the frame
+    // before the overlay is drawn at full size.
+    s.resolveFbo = s.frameFbo;
+    s.sceneWidth = std::max(1, int(float(w) * scale + 0.5f));
+    s.sceneHeight = std::max(1, int(float(h) * scale + 0.5f));
+    s.sceneTex = MakeFrameTexture(s.sceneWidth, s.sceneHeight);
+    glGenFramebuffers(1, &s.mainFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.mainFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.sceneTex, 0);
+    glGenRenderbuffers(1, &s.mainDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, s.mainDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, s.sceneWidth, s.sceneHeight);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, s.mainDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      error = "the GPU cannot make a " + std::to_string(s.sceneWidth) + "x" + std::to_string(s.sceneHeight) +
+              " picture to draw into";
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      return false;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, s.frameFbo);
+  } else if (s.samples > 0) {
     s.resolveFbo = s.frameFbo;
   } else {
     s.mainFbo = s.frameFbo;
@@ -201,7 +224,7 @@ GlRenderer::GlRenderer(GlRendererOptions options) : options_(options), state_(st
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
-  if (!MakeMainTargets(s, int(screenSize_.x), int(screenSize_.y), options_.msaaSamples, initError_)) {
+  if (!MakeMainTargets(s, int(screenSize_.x), int(screenSize_.y), options_.msaaSamples, options_.renderScale, initError_)) {
     LogError("render", initError_);
     return;
   }
@@ -231,7 +254,7 @@ void GlRenderer::SetScreenSize(int width, int height) {
   int w = int(screenSize_.x), h = int(screenSize_.y);
   if (ok_ && (w != s.width || h != s.height)) {
     std::string error;
-    if (!MakeMainTargets(s, w, h, options_.msaaSamples, error)) LogError("render", error);
+    if (!MakeMainTargets(s, w, h, options_.msaaSamples, options_.renderScale, error)) LogError("render", error);
   }
 }
 
@@ -260,7 +283,7 @@ void GlRenderer::DrawFrame(World& world) {
 
   auto drawCamera = [&](Camera* cam) {
     ++stats_.cameras;
-    int fw = s.width, fh = s.height;
+    int fw = s.sceneWidth, fh = s.sceneHeight;
     GLuint fbo = s.mainFbo;
     if (cam->target) {
       const GpuTarget* t = s.res.Target(cam->target);
@@ -301,7 +324,7 @@ void GlRenderer::DrawFrame(World& world) {
     if (cam->target && (pictures || cam->target->FramesDrawn() == 0)) drawCamera(cam);
 
   glBindFramebuffer(GL_FRAMEBUFFER, s.mainFbo);
-  glViewport(0, 0, s.width, s.height);
+  glViewport(0, 0, s.sceneWidth, s.sceneHeight);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -312,13 +335,17 @@ void GlRenderer::DrawFrame(World& world) {
   for (Camera* cam : s.cameras)
     if (!cam->target) drawCamera(cam);
 
-  glBindFramebuffer(GL_FRAMEBUFFER, s.mainFbo);
-  DrawOverlay(s, overlay_, stats_);
-  if (s.samples > 0) {
+  // Multisampled or scaled, the 3D picture is copied into the frame; the
+  // overlay is then drawn onto the frame at the window's full size.
+  if (s.mainFbo != s.frameFbo) {
+    bool scaled = s.sceneWidth != s.width || s.sceneHeight != s.height;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, s.mainFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.resolveFbo);
-    glBlitFramebuffer(0, 0, s.width, s.height, 0, 0, s.width, s.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.frameFbo);
+    glBlitFramebuffer(0, 0, s.sceneWidth, s.sceneHeight, 0, 0, s.width, s.height, GL_COLOR_BUFFER_BIT,
+                      scaled ? GL_LINEAR : GL_NEAREST);
   }
+  glBindFramebuffer(GL_FRAMEBUFFER, s.frameFbo);
+  DrawOverlay(s, overlay_, stats_);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   s.hasFrame = true;
 }

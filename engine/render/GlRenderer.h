@@ -21,6 +21,8 @@ struct GlRendererOptions {
   bool softShadows = true;   // filtered shadow edges (five taps) or one tap
   float maxShadowDistance = 0;  // m; caps the environment's shadow distance (0: no cap)
   int renderTextureEvery = 1;   // cameras drawing into pictures (minimaps) draw every Nth frame
+  float renderScale = 1.0f;     // without multisampling: the 3D picture at this share of the
+                                // window's size, scaled up; the overlay stays sharp
 };
 
 class GlRenderer final : public Renderer {

@@ -53,6 +53,7 @@ GlRendererOptions RendererOptionsFor(RenderQuality q) {
       o.softShadows = false;
       o.maxShadowDistance = 35.0f;
       o.renderTextureEvery = 2;
+      o.renderScale = 0.75f;
       break;
     case RenderQuality::Medium:
       o.msaaSamples = 2;

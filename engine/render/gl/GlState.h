@@ -61,7 +61,9 @@ struct State {
   GLuint mainFbo = 0, mainColor = 0, mainDepth = 0;
   GLuint resolveFbo = 0;
   GLuint frameFbo = 0, frameTex = 0;
+  GLuint sceneTex = 0;  // mainFbo's colour when the 3D picture is drawn smaller than the window
   int width = 0, height = 0, samples = 0;
+  int sceneWidth = 0, sceneHeight = 0;  // mainFbo's size (the window's unless scaled)
   bool hasFrame = false;
 
   GLuint streamVao = 0, streamVbo = 0;  // particles and lines

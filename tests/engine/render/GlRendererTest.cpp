@@ -330,3 +330,29 @@ TEST_F(RenderGl, ALargeMeshDrawsOnlyThePartsInView) {
   Draw();  // along the whole ground: most of it is in view
   EXPECT_GT(renderer->Stats().triangles * 3, allTriangles);
 }
+
+// At a render scale below 1 the 3D picture is drawn smaller and scaled up to
+// the window's size, while the overlay is drawn sharp at full size.
+TEST_F(RenderGl, AScaledPictureFillsTheFrameAndTheOverlayStaysSharp) {
+  world->RemoveSystem(renderer.get());
+  GlRendererOptions ro;
+  ro.msaaSamples = 0;
+  ro.renderScale = 0.5f;
+  renderer = std::make_unique<GlRenderer>(ro);
+  ASSERT_TRUE(renderer->Ok()) << renderer->InitError();
+  renderer->SetScreenSize(160, 120);
+  Environment env;
+  env.skyTop = env.skyHorizon = env.skyGround = kSky;
+  env.sunDiscSize = 0;
+  renderer->SetEnvironment(env);
+  world->AddSystem(renderer.get());
+  Add(FacingQuad(2, 2), Unlit(Color::Red()), {0, 0, 5});
+  renderer->GetOverlay().FillRect({10, 10, 7, 7}, Color::Green());
+  Draw();
+  EXPECT_EQ(frame.width, 160);
+  EXPECT_EQ(frame.height, 120);
+  ExpectColor(At(80, 60), Color::Red());
+  ExpectColor(At(150, 110), kSky);
+  ExpectColor(At(16, 16), Color::Green());  // the overlay's own pixels, edge to edge
+  ExpectColor(At(17, 16), kSky);
+}
