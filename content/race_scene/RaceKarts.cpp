@@ -53,15 +53,7 @@ KartModelColors Look(int look) {
 void Dress(Skidpan::Kart& kart, int look) {
   static const std::array<KartModel, 4> models = {BuildKartModel(Look(0)), BuildKartModel(Look(1)),
                                                   BuildKartModel(Look(2)), BuildKartModel(Look(3))};
-  engine::Transform* visual = kart.visualHolder.Get();
-  engine::Transform* rotator = kart.rotator.Get();
-  if (!visual || !rotator) return;
-  engine::Transform* body = visual->Find("bodyModel");
-  std::array<engine::Transform*, 4> wheels{};
-  const char* names[4] = {"wheelFL", "wheelFR", "wheelBL", "wheelBR"};
-  for (int i = 0; i < 4; ++i)
-    if (engine::Transform* w = rotator->Find(names[i])) wheels[i] = w->Find("model");
-  AttachKartModel(kart.GetScene(), body ? *body : *visual, wheels, models[size_t(look % 4)]);
+  DressKart(kart, models[size_t(look % 4)]);
 }
 
 // Gathers the kart's sound players under one child, which the result switches off.
