@@ -17,6 +17,7 @@
 #include "content/cars/CarCatalog.h"
 #include "content/environment/Environment.h"
 #include "content/levels/Levels.h"
+#include "content/run_files/RunRecording.h"
 #include "content/track/Track.h"
 #include "content/track_scene/TrackScene.h"
 #include "engine/audio/AudioListener.h"
@@ -295,12 +296,7 @@ void AddFreeDriveScene(engine::SceneCatalog& catalog) {
       // The same seed and the same frame lengths; the run ends with the recording.
       world.SeedRandom(replay->seed);
       config.replay = replay;
-      auto frame = std::make_shared<size_t>(0);
-      app.SetFrameLengths([replay, frame](float& seconds) {
-        if (*frame >= replay->frameSeconds.size()) return false;
-        seconds = replay->frameSeconds[(*frame)++];
-        return true;
-      });
+      ReplayFrameLengths(app, replay);
     }
     if (o.Has("record")) {
       auto record = std::make_shared<Skidpan::InputRecording>();
@@ -308,20 +304,7 @@ void AddFreeDriveScene(engine::SceneCatalog& catalog) {
       record->level = level;
       record->autopilot = o.Has("autopilot");
       config.record = record;
-      // Game time is what the drive depends on: a paused frame is recorded as
-      // a frame of no length, so the replay needs no pause of its own.
-      engine::World* w = &world;
-      app.SetFrameLengths([record, w](float& seconds) {
-        record->frameSeconds.push_back(seconds * std::max(0.0f, w->time.timeScale));
-        return true;
-      });
-      std::string recordPath = o.Get("record");
-      app.AddExitHook([record, recordPath](engine::App&) {
-        std::string why;
-        if (record->Save(recordPath, why)) return true;
-        std::fprintf(stderr, "freedrive: %s\n", why.c_str());
-        return false;
-      });
+      RecordFrameLengths(app, record, o.Get("record"), "freedrive");
     }
     world.AddScene("freedrive", [config, log](engine::Scene& scene) { BuildFreeDrive(scene, config, log); });
     world.LoadScene("freedrive");

@@ -17,6 +17,7 @@
 #include "content/race_scene/RaceKarts.h"
 #include "content/race_scene/RaceLevels.h"
 #include "content/race_scene/RaceResultLog.h"
+#include "content/run_files/RunRecording.h"
 #include "content/track/Track.h"
 #include "drivers/BasicWaypointFollowerPlayer.h"
 #include "engine/audio/AudioListener.h"
@@ -345,30 +346,14 @@ void AddRaceScene(engine::SceneCatalog& catalog) {
       store.SetInt(progress::kLevel, replay->level);
       world.random.Seed(replay->seed);
       config.replay = replay;
-      auto frame = std::make_shared<size_t>(0);
-      app.SetFrameLengths([replay, frame](float& seconds) {
-        if (*frame >= replay->frameSeconds.size()) return false;
-        seconds = replay->frameSeconds[(*frame)++];
-        return true;
-      });
+      ReplayFrameLengths(app, replay);
     }
     if (o.Has("record")) {
       auto record = std::make_shared<Skidpan::InputRecording>();
       record->seed = o.seed;
       record->level = store.GetInt(progress::kLevel);
       config.record = record;
-      engine::World* w = &world;
-      app.SetFrameLengths([record, w](float& seconds) {
-        record->frameSeconds.push_back(seconds * std::max(0.0f, w->time.timeScale));
-        return true;
-      });
-      std::string recordPath = o.Get("record");
-      app.AddExitHook([record, recordPath](engine::App&) {
-        std::string why;
-        if (record->Save(recordPath, why)) return true;
-        std::fprintf(stderr, "race: %s\n", why.c_str());
-        return false;
-      });
+      RecordFrameLengths(app, record, o.Get("record"), "race");
     }
 
     auto log = std::make_shared<RaceResultLog>();
