@@ -1,10 +1,10 @@
 #include "content/freedrive/DriveReport.h"
 
 #include <cmath>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
+#include "content/run_files/ReportFile.h"
 #include "engine/core/SceneObject.h"
 #include "kart/Kart.h"
 
@@ -64,17 +64,7 @@ bool DriveLog::WriteJson(const std::string& path, std::string& error) const {
                  {"speed", s.speed},
                  {"routeMetres", s.routeMetres},
                  {"onRoad", s.onRoad}});
-  std::ofstream out(path);
-  if (!out) {
-    error = "cannot write the report " + path + "; check the folder exists and is writable";
-    return false;
-  }
-  out << j.dump(1) << '\n';
-  if (!out) {
-    error = "writing the report " + path + " failed (disk full?)";
-    return false;
-  }
-  return true;
+  return WriteJsonReport(path, j, error);
 }
 
 }  // namespace content

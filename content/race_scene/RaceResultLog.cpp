@@ -1,7 +1,8 @@
 #include "content/race_scene/RaceResultLog.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
+
+#include "content/run_files/ReportFile.h"
 
 namespace content {
 
@@ -34,17 +35,7 @@ bool RaceResultLog::WriteJson(const std::string& path, std::string& error) const
                    {"UnlockedLevel", unlockedLevel},
                    {"SelectedBike", selectedBike},
                    {"level" + std::to_string(level), starRecord}};
-  std::ofstream out(path);
-  if (!out) {
-    error = "cannot write the report " + path + "; check the folder exists and is writable";
-    return false;
-  }
-  out << j.dump(1) << '\n';
-  if (!out) {
-    error = "writing the report " + path + " failed (disk full?)";
-    return false;
-  }
-  return true;
+  return WriteJsonReport(path, j, error);
 }
 
 }  // namespace content
