@@ -25,7 +25,7 @@ bool Kart::EvaluateGroundHits(const std::vector<RaycastHit>& hits, RaycastHit& h
     if (tr && h.transform && h.transform->IsChildOf(*tr)) continue;
     // A wall is never ground: a wheel that touches its face or top must not
     // turn the kart up it, or a kart pressed against it at speed rides over.
-    if (h.collider->Object().GetComponent<Wall>()) continue;
+    if (groundLookup.Of(*h.collider).wall) continue;
     if (!kept || h.distance < hit.distance) {
       hit = h;
       kept = true;
@@ -75,7 +75,7 @@ void Kart::GroundCheck() {
     engine::Transform& wt = w.GetTransform();
     int n = CastRay(wt.Position(), -wt.Up(), w.suspensionDistance);
     RaycastHit hit;
-    GroundSurface* surface = nullptr;
+    GroundKinds kinds;
     if (n > 0 && EvaluateGroundHits(groundHits, hit)) {
       w.grounded = true;
       w.localVel = wt.InverseTransformDirection(bodyVel);
@@ -85,11 +85,11 @@ void Kart::GroundCheck() {
       w.contactDistance = hit.distance;
       if (hit.rigidbody)
         w.localVel -= wt.InverseTransformDirection(hit.rigidbody->PointVelocity(wt.Position()));
-      surface = hit.collider ? hit.collider->Object().GetComponent<GroundSurface>() : nullptr;
+      kinds = hit.collider ? groundLookup.Of(*hit.collider) : GroundKinds{};
     } else {
       w.grounded = false;
     }
-    w.SetSurface(surface);
+    w.SetSurface(kinds.surface, kinds.terrain);
   }
 
   // 5. Ground motion reset.

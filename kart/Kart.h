@@ -17,6 +17,7 @@
 #include "engine/core/Math.h"
 #include "engine/physics/Physics.h"
 #include "kart/Events.h"
+#include "kart/GroundLookup.h"
 #include "kart/GroundSurface.h"
 #include "kart/KartTuning.h"
 #include "kart/KartWheel.h"
@@ -206,6 +207,7 @@ class Kart : public engine::Component {
   engine::Vector3 spinUp{0, 1, 0};
   engine::Vector3 spinOffset{0, 0, 0};
   std::vector<engine::RaycastHit> groundHits;
+  mutable GroundLookup groundLookup;  // types of the colliders the ground rays hit
   int curWheelCast = 0;
   int lastGroundedWheel = 0;
   std::vector<engine::Vector3> stableWheelPoints;

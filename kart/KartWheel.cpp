@@ -27,6 +27,10 @@ void KartWheel::SetContactPoint(Vector3 world) {
 }
 
 void KartWheel::SetSurface(GroundSurface* surface) {
+  SetSurface(surface, dynamic_cast<TerrainSurface*>(surface));
+}
+
+void KartWheel::SetSurface(GroundSurface* surface, TerrainSurface* terrain) {
   if (!surface) {
     surfaceProps = nullptr;
     surfaceFriction = 1;
@@ -34,7 +38,7 @@ void KartWheel::SetSurface(GroundSurface* surface) {
     return;
   }
   Vector3 pos = GetTransform().Position();
-  if (auto* terrain = dynamic_cast<TerrainSurface*>(surface)) {
+  if (terrain) {
     surfaceProps = terrain->GetDominantGroundSurfaceAtPoint(pos);
     surfaceFriction = terrain->GetFriction(surfaceProps);
     surfaceSpeed = terrain->GetSpeed(surfaceProps);

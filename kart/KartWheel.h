@@ -14,6 +14,7 @@ class Transform;
 namespace Skidpan {
 
 class Kart;
+class TerrainSurface;
 
 class KartWheel : public engine::Component {
  public:
@@ -48,6 +49,8 @@ class KartWheel : public engine::Component {
 
   // Records the surface the ground ray hit (nullptr: none).
   void SetSurface(GroundSurface* surface);
+  // The same, told whether the surface is a terrain (`terrain` is the surface then, or null).
+  void SetSurface(GroundSurface* surface, TerrainSurface* terrain);
 
   Kart* KartParent() const { return kartParent; }
   float ExtendDistance() const { return extendDistance; }
