@@ -1,5 +1,6 @@
 #include "content/race_scene/RaceHud.h"
 
+#include "content/menu_scene/Icons.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -203,12 +204,18 @@ RaceHud BuildRaceHud(engine::Scene& scene, GameManager& gm, CarCpmanager& player
 
   engine::SceneObject& done = Panel(p, "LevelCompletedPanel", "Race complete", {980, 640});
   engine::Transform& db = BoxOf(done);
+  // The stars in the menus' five-pointed shape (round tokens where no widget system draws).
+  const engine::ui::TextureId starShape =
+      content::menu::MakeIcons(scene.GetWorld().GetSystem<engine::ui::UiSystem>()).star;
   for (int i = 0; i < 3; ++i) {
     auto& slot = MakeImage(db, "StarSlot", {Anchor::Top, {float(i - 1) * 170.0f, 150}, {140, 140}},
-                           Color::Hex(0xffffff, 0.12f), 70);
-    auto& star = MakeImage(slot.GetTransform(), "Star", {Anchor::Center, {0, 0}, {140, 140}}, kGold, 70);
-    Text(star.GetTransform(), "Label", {Anchor::Center, {0, 0}, {140, 140}}, std::to_string(i + 1), 64,
-         Color::Hex(0x7a5a00));
+                           Color::Hex(0xffffff, 0.12f), starShape ? 0 : 70);
+    slot.texture = starShape;
+    auto& star = MakeImage(slot.GetTransform(), "Star", {Anchor::Center, {0, 0}, {140, 140}}, kGold, starShape ? 0 : 70);
+    star.texture = starShape;
+    if (!starShape)
+      Text(star.GetTransform(), "Label", {Anchor::Center, {0, 0}, {140, 140}}, std::to_string(i + 1), 64,
+           Color::Hex(0x7a5a00));
     star.Object().SetActive(false);
     gm.stars.push_back(&star.Object());
   }
