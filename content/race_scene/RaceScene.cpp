@@ -91,13 +91,24 @@ class RaceReporter : public engine::Component {
     for (size_t i = 0; i < karts.size(); ++i) {
       CarCpmanager* c = karts[i].Get();
       if (!c || c->Finished() || !c->Object().ActiveInHierarchy()) continue;
-      const auto* k = c->Object().GetComponent<Skidpan::Kart>();
+      const auto* k = KartOf(i, *c);
       if (!k) continue;
       moving_[i] = moving_[i] || k->velMag > 3.0f;
       stuckFor_[i] = moving_[i] && k->velMag < 1.0f ? stuckFor_[i] + dt : 0.0f;
       longest_[i] = std::max(longest_[i], stuckFor_[i]);
     }
   }
+  // Each car's kart, found once rather than searched for by type every frame.
+  Skidpan::Kart* KartOf(size_t i, CarCpmanager& c) {
+    if (bodies_.size() < karts.size()) bodies_.resize(karts.size());
+    Skidpan::Kart* k = bodies_[i].Get();
+    if (!k || k->IsDestroyed()) {
+      k = c.Object().GetComponent<Skidpan::Kart>();
+      bodies_[i] = k;
+    }
+    return k;
+  }
+  std::vector<engine::Ref<Skidpan::Kart>> bodies_;
   std::vector<float> stuckFor_;
   std::vector<float> longest_;  // per kart, written into the log by Fill
   std::vector<bool> moving_;
@@ -125,7 +136,7 @@ class RaceReporter : public engine::Component {
       r.position[0] = p.x;
       r.position[1] = p.y;
       r.position[2] = p.z;
-      if (auto* k = c->GetComponent<Skidpan::Kart>()) r.speed = k->velMag;
+      if (auto* k = KartOf(i, *c)) r.speed = k->velMag;
       if (c->player && c->Finished()) {
         log->playerPlace = c->FinishStanding();
         log->stars = c->star;
