@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "content/data/DataError.h"
+#include "content/data/JsonText.h"
 #include "engine/assets/AssetFile.h"
 
 namespace content {
@@ -24,28 +25,12 @@ namespace {
 
 constexpr size_t kMaxTagLength = 256;
 
-std::string FormatNumber(double d) {
-  if (std::isinf(d)) return d > 0 ? "infinity" : "-infinity";
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%g", d);
-  return buf;
-}
-
-const char* TypeName(const json& v) {
-  if (v.is_null()) return "null";
-  if (v.is_boolean()) return "a boolean";
-  if (v.is_number()) return "a number";
-  if (v.is_string()) return "a string";
-  if (v.is_array()) return "an array";
-  return "an object";
-}
-
 std::string Show(const json& v) {
   if (v.is_number_unsigned()) return std::to_string(v.get<uint64_t>());
   if (v.is_number_integer()) return std::to_string(v.get<int64_t>());
-  if (v.is_number()) return FormatNumber(v.get<double>());
+  if (v.is_number()) return FormatJsonNumber(v.get<double>());
   if (v.is_string()) return "\"" + v.get<std::string>().substr(0, 40) + "\"";
-  return TypeName(v);
+  return JsonTypeName(v);
 }
 
 // Reads one field's value; a fault is reported under the field's path and
@@ -57,7 +42,7 @@ class FieldReader {
   void Fail(const std::string& field, std::string reason) { errors_.push_back({file_, field, std::move(reason)}); }
 
   void Read(const std::string& f, const json& j, float& out, double lo, double hi) {
-    const std::string range = "must be a number from " + FormatNumber(lo) + " to " + FormatNumber(hi);
+    const std::string range = "must be a number from " + FormatJsonNumber(lo) + " to " + FormatJsonNumber(hi);
     double d = 0;
     if (j.is_string() && j.get<std::string>() == "infinity")
       d = std::numeric_limits<double>::infinity();
@@ -97,7 +82,7 @@ class FieldReader {
 
   void Read(const std::string& f, const json& j, engine::Vector3& out, double lo, double hi) {
     const std::string want =
-        "must be three numbers [x, y, z] from " + FormatNumber(lo) + " to " + FormatNumber(hi);
+        "must be three numbers [x, y, z] from " + FormatJsonNumber(lo) + " to " + FormatJsonNumber(hi);
     if (!j.is_array() || j.size() != 3) return Fail(f, want + ", got " + Show(j));
     float v[3];
     for (size_t i = 0; i < 3; ++i) {
@@ -127,8 +112,8 @@ class FieldReader {
       const double hi = anyInt ? double(std::numeric_limits<int32_t>::max()) : double(N - 1);
       const double lo = anyInt ? double(std::numeric_limits<int32_t>::min()) : 0.0;
       if (v < lo || v > hi)
-        return Fail(f, "must be one of " + list + " or a whole number from " + FormatNumber(lo) + " to " +
-                           FormatNumber(hi) + " (got " + Show(j) + ")");
+        return Fail(f, "must be one of " + list + " or a whole number from " + FormatJsonNumber(lo) + " to " +
+                           FormatJsonNumber(hi) + " (got " + Show(j) + ")");
       out = E(int(v));
       return;
     }
@@ -225,7 +210,7 @@ bool Parse(const std::string& text, P& out, std::vector<DataError>& errors, cons
     return false;
   }
   if (!j.is_object()) {
-    errors.push_back({file, "", std::string("must hold a JSON object of fields, got ") + TypeName(j)});
+    errors.push_back({file, "", std::string("must hold a JSON object of fields, got ") + JsonTypeName(j)});
     return false;
   }
   const size_t before = errors.size();

@@ -3,24 +3,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "content/data/JsonText.h"
+
 namespace content::track {
 
 namespace {
-const char* TypeName(const nlohmann::json& v) {
-  if (v.is_null()) return "null";
-  if (v.is_boolean()) return "a boolean";
-  if (v.is_number()) return "a number";
-  if (v.is_string()) return "a string";
-  if (v.is_array()) return "an array";
-  return "an object";
-}
-
-std::string FormatNumber(double d) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%g", d);
-  return buf;
-}
-
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -30,9 +17,9 @@ int HexDigit(char c) {
 }  // namespace
 
 std::string JsonReader::Show(const Json& v) {
-  if (v.is_number()) return FormatNumber(v.get<double>());
+  if (v.is_number()) return FormatJsonNumber(v.get<double>());
   if (v.is_string()) return "\"" + v.get<std::string>() + "\"";
-  return TypeName(v);
+  return JsonTypeName(v);
 }
 
 void JsonReader::CheckKeys(const Json& obj, const std::string& path, std::initializer_list<std::string_view> known) {
@@ -49,7 +36,7 @@ void JsonReader::CheckKeys(const Json& obj, const std::string& path, std::initia
 
 bool JsonReader::IsObject(const Json& v, const std::string& path) {
   if (v.is_object()) return true;
-  Fail(path, std::string("must be an object, got ") + TypeName(v));
+  Fail(path, std::string("must be an object, got ") + JsonTypeName(v));
   return false;
 }
 
@@ -68,14 +55,14 @@ void JsonReader::Number(const Json& obj, const std::string& path, std::string_vi
   const Json* v = Field(obj, path, key, required);
   if (!v) return;
   if (!v->is_number()) {
-    Fail(Join(path, key), "must be a number from " + FormatNumber(lo) + " to " + FormatNumber(hi) + ", got " +
+    Fail(Join(path, key), "must be a number from " + FormatJsonNumber(lo) + " to " + FormatJsonNumber(hi) + ", got " +
                               Show(*v));
     return;
   }
   double d = v->get<double>();
   if (!std::isfinite(d) || d < lo || d > hi) {
     Fail(Join(path, key),
-         "must be a number from " + FormatNumber(lo) + " to " + FormatNumber(hi) + " (got " + Show(*v) + ")");
+         "must be a number from " + FormatJsonNumber(lo) + " to " + FormatJsonNumber(hi) + " (got " + Show(*v) + ")");
     return;
   }
   out = static_cast<float>(d);
@@ -157,7 +144,7 @@ void JsonReader::Position(const Json& obj, const std::string& path, std::string_
   if (!v) return;
   double hi = static_cast<double>(pointCount);
   if (!v->is_number() || !std::isfinite(v->get<double>()) || v->get<double>() < 0 || v->get<double>() >= hi) {
-    Fail(Join(path, key), "must be a track position from 0 to below " + FormatNumber(hi) +
+    Fail(Join(path, key), "must be a track position from 0 to below " + FormatJsonNumber(hi) +
                               " (a point index plus a fraction), got " + Show(*v));
     return;
   }
@@ -169,7 +156,7 @@ const nlohmann::json* JsonReader::Array(const Json& obj, const std::string& path
   const Json* v = Field(obj, path, key, required);
   if (!v) return nullptr;
   if (!v->is_array()) {
-    Fail(Join(path, key), std::string("must be an array, got ") + TypeName(*v));
+    Fail(Join(path, key), std::string("must be an array, got ") + JsonTypeName(*v));
     return nullptr;
   }
   if (maxSize > 0 && v->size() > maxSize) {
