@@ -1,5 +1,6 @@
 #include "content/race_scene/RaceResultLog.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "content/run_files/ReportFile.h"
@@ -35,6 +36,12 @@ bool RaceResultLog::WriteJson(const std::string& path, std::string& error) const
                    {"UnlockedLevel", unlockedLevel},
                    {"SelectedBike", selectedBike},
                    {"level" + std::to_string(level), starRecord}};
+  if (!frameMs.empty()) {
+    std::vector<float> f = frameMs;
+    std::sort(f.begin(), f.end());
+    auto at = [&](double q) { return f[std::min(f.size() - 1, size_t(q * double(f.size() - 1) + 0.5))]; };
+    j["frameMs"] = {{"frames", f.size()}, {"median", at(0.5)}, {"p99", at(0.99)}, {"worst", f.back()}};
+  }
   return WriteJsonReport(path, j, error);
 }
 

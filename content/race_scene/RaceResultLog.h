@@ -38,6 +38,9 @@ struct RaceResultLog {
   // Saved progress after the race.
   int totalEarning = 0, levelKey = 0, unlockedLevel = 0, selectedBike = 0, starRecord = 0;
 
+  // Wall-clock frame lengths of the run (ms), for the frame-time figures.
+  std::vector<float> frameMs;
+
   bool WriteJson(const std::string& path, std::string& error) const;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <limits>
 
@@ -372,6 +373,17 @@ void AddRaceScene(engine::SceneCatalog& catalog) {
     config.log = log;
     RegisterGamePlayScene(world, config);
     world.LoadScene("GamePlay");
+    // Wall-clock frame lengths for the report's frame-time figures (the first
+    // frames, which build the scene, are left out).
+    if (!o.report.empty()) {
+      auto last = std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::steady_clock::now());
+      auto frame = std::make_shared<int>(0);
+      app.AddFrameHook([log, last, frame](engine::App&) {
+        const auto now = std::chrono::steady_clock::now();
+        if (++*frame > 10) log->frameMs.push_back(std::chrono::duration<float, std::milli>(now - *last).count());
+        *last = now;
+      });
+    }
     // A headless run ends with the result (a window stays on the result panel).
     if (app.Headless())
       app.AddFrameHook([log](engine::App& a) {

@@ -25,7 +25,9 @@ def race(binary, work, name, *extra):
     if run.returncode != 0:
         sys.exit(f'{" ".join(cmd)} exited with {run.returncode}:\n{run.stderr}')
     with open(report) as f:
-        return json.load(f)
+        r = json.load(f)
+    r.pop('frameMs', None)  # wall-clock figures differ from run to run
+    return r
 
 
 def fail(why):
