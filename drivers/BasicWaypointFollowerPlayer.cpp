@@ -79,12 +79,7 @@ void BasicWaypointFollowerPlayer::OnFrame() {
     KartInputPlayer::OnFrame();
     return;
   }
-  targetAccel = m.accelInput;
-  targetBrake = m.brakeInput;
-  targetSteer = m.steerInput;
-  drifting = m.driftButton;
-  boosting = m.boostButton;
-  if (m.itemButtonDown) PressItem();
+  TakeMobileInput();
   KartInput::OnFrame();
 }
 

@@ -35,7 +35,7 @@ void KartInputPlayer::OnFrame() {
   KartInput::OnFrame();
 }
 
-void KartInputMobile::OnFrame() {
+void KartInput::TakeMobileInput() {
   const MobileInputStruct& m = InputManager::MobileInput;
   targetAccel = m.accelInput;
   targetBrake = m.brakeInput;
@@ -43,6 +43,10 @@ void KartInputMobile::OnFrame() {
   drifting = m.driftButton;
   boosting = m.boostButton;
   if (m.itemButtonDown) PressItem();
+}
+
+void KartInputMobile::OnFrame() {
+  TakeMobileInput();
   KartInput::OnFrame();
 }
 

@@ -33,6 +33,8 @@ class KartInput : public engine::Component {
 
  protected:
   void PressItem();
+  // Sets the targets from the mobile channel of InputManager and presses the item on its tap.
+  void TakeMobileInput();
 
   engine::Ref<Kart> theKart;
   float targetAccel = 0;
