@@ -299,7 +299,8 @@ void AddRaceScene(engine::SceneCatalog& catalog) {
                {"car", "N", "race: the car to drive, 0 = the first garage car (default: the one selected)"},
                {"autopilot", "", "the player's kart is driven by a computer driver"},
                {"touch", "", "show the on-screen touch controls from the start (else at the first touch)"},
-               {"items", "", "race: the item boxes hand out items"},
+               {"items", "", "race: the item boxes hand out items (the default)"},
+               {"no-items", "", "race: the item boxes hand out nothing (a race of pure driving)"},
                {"record", "FILE", "write the kart's controls and the frame lengths to FILE"},
                {"replay", "FILE", "drive the kart from a recording (same seed, level and frames)"}};
   e.setup = [](engine::App& app, std::string& error) {
@@ -338,7 +339,11 @@ void AddRaceScene(engine::SceneCatalog& catalog) {
     config.visuals = !app.Headless();
     config.autopilot = o.Has("autopilot");
     config.touchScreen = o.Has("touch");
-    config.itemBoxes = o.Has("items");
+    if (o.Has("items") && o.Has("no-items")) {
+      error = "--items and --no-items cannot be used together";
+      return false;
+    }
+    config.itemBoxes = !o.Has("no-items");
     engine::World& world = app.GetWorld();
     if (o.Has("replay")) {
       if (o.Has("record")) {

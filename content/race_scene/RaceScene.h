@@ -29,7 +29,7 @@ struct GamePlayConfig {
   bool screens = false;       // the display and panels even without visuals (scripted headless runs)
   bool autopilot = false;     // the player's kart drives itself with the computer karts' driver
   bool touchScreen = false;   // on-screen controls from the start
-  bool itemBoxes = false;     // the item boxes hand out items (--items)
+  bool itemBoxes = true;      // the item boxes hand out items (off with --no-items)
   std::shared_ptr<const Skidpan::InputRecording> replay;
   std::shared_ptr<Skidpan::InputRecording> record;
   std::shared_ptr<RaceResultLog> log;  // filled in when given (reports)
