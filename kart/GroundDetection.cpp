@@ -1,6 +1,7 @@
 // Ground detection: wheel probes, kart rays, corner rays, the smoothed ground
 // normal, moving ground, the gravity direction and the nearest-surface search.
 #include <cmath>
+#include <limits>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -37,8 +38,34 @@ bool Kart::EvaluateGroundHits(const std::vector<RaycastHit>& hits, RaycastHit& h
 int Kart::CastRay(Vector3 origin, Vector3 dir, float length) {
   ClearGroundHits();
   if (!physics || groundHits.empty()) return 0;
-  return physics->Raycast(origin, dir, length, groundHits.data(), int(groundHits.size()), wheelCastMask,
-                          engine::TriggerRule::Ignore);
+  return physics->Raycast(groundRegion, origin, dir, length, groundHits.data(), int(groundHits.size()));
+}
+
+void Kart::GatherGroundRegion(int firstWheel, int lastWheel) {
+  if (!physics) return;
+  // The box around every ray this step may cast: the wheel probes, the kart
+  // rays and the corner rays. Objects are looked up in the broadphase once for
+  // all of them (a ray outside the box still gets a whole-world query).
+  Vector3 lo{std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
+             std::numeric_limits<float>::infinity()};
+  Vector3 hi = -lo;
+  auto add = [&](Vector3 origin, Vector3 dir, float length) {
+    float n = dir.Magnitude();
+    Vector3 end = n > 1e-6f && length > 0 ? origin + dir * (length / n) : origin;
+    lo = Vector3::Min(lo, Vector3::Min(origin, end));
+    hi = Vector3::Max(hi, Vector3::Max(origin, end));
+  };
+  engine::Transform& rot = *rotator;
+  for (int i = firstWheel; i < lastWheel; ++i) {
+    KartWheel& w = *wheels[size_t(i)];
+    engine::Transform& wt = w.GetTransform();
+    add(wt.Position(), -wt.Up(), w.suspensionDistance);
+    if (size_t(i) < stableWheelPoints.size())
+      add(rot.TransformPoint(stableWheelPoints[size_t(i)]), -upDir, w.suspensionDistance);
+  }
+  for (const Vector3& c : cornerCastPoints) add(c, -upDir, cornerCastDistance);
+  const Vector3 margin{0.01f, 0.01f, 0.01f};
+  physics->GatherRegion(lo - margin, hi + margin, wheelCastMask, engine::TriggerRule::Ignore, groundRegion);
 }
 
 void Kart::GroundCheck() {
@@ -68,6 +95,7 @@ void Kart::GroundCheck() {
   const int first = oneWheelCastPerFrame ? curWheelCast : 0;
   const int last = oneWheelCastPerFrame ? curWheelCast + 1 : wheelCount;
   const Vector3 bodyVel = BodyVelocity();
+  GatherGroundRegion(first, last);
 
   // 4. Wheel probes.
   for (int i = first; i < last; ++i) {

@@ -186,6 +186,7 @@ class Kart : public engine::Component {
   WallCollisionProps PropsFor(const engine::ContactPoint& c) const;
   engine::Routine SpinSequence(SpinAxis axis, int spinAmount);
   int CastRay(engine::Vector3 origin, engine::Vector3 dir, float length);
+  void GatherGroundRegion(int firstWheel, int lastWheel);
   bool SphereCast(engine::Vector3 origin, engine::Vector3 dir, engine::RaycastHit& hit);
 
   engine::Transform* tr = nullptr;
@@ -208,6 +209,7 @@ class Kart : public engine::Component {
   engine::Vector3 spinOffset{0, 0, 0};
   std::vector<engine::RaycastHit> groundHits;
   mutable GroundLookup groundLookup;  // types of the colliders the ground rays hit
+  engine::QueryRegion groundRegion;   // what this step's ground rays can reach, gathered once
   int curWheelCast = 0;
   int lastGroundedWheel = 0;
   std::vector<engine::Vector3> stableWheelPoints;

@@ -160,6 +160,91 @@ int PhysicsWorld::Raycast(Vector3 origin, Vector3 dir, float maxDistance, Raycas
   return cb.count;
 }
 
+namespace {
+
+// Gathers what the query rule accepts; stops counting when the region is full.
+struct RegionGather : btBroadphaseAabbCallback {
+  QueryRule rule;
+  QueryRegion& region;
+  int found = 0;
+  RegionGather(QueryRule r, QueryRegion& g) : rule(r), region(g) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!rule.AcceptsObject(obj)) return true;
+    if (found < QueryRegion::kCapacity) region.objects[found] = obj;
+    ++found;
+    return true;
+  }
+};
+
+bool Inside(Vector3 p, const QueryRegion& r) {
+  return p.x >= r.min.x && p.x <= r.max.x && p.y >= r.min.y && p.y <= r.max.y && p.z >= r.min.z &&
+         p.z <= r.max.z;
+}
+
+// Whether the segment from..to may touch the box lo..hi (slab test, widened a
+// little so rounding never drops an object the exact ray test would hit).
+bool SegmentMayTouch(const btVector3& from, const btVector3& delta, const btVector3& lo, const btVector3& hi) {
+  constexpr float kSlack = 1e-4f;
+  float t0 = 0, t1 = 1;
+  for (int a = 0; a < 3; ++a) {
+    float l = lo[a] - kSlack, h = hi[a] + kSlack;
+    if (std::fabs(delta[a]) < 1e-12f) {
+      if (from[a] < l || from[a] > h) return false;
+      continue;
+    }
+    float inv = 1.0f / delta[a];
+    float ta = (l - from[a]) * inv, tb = (h - from[a]) * inv;
+    if (ta > tb) std::swap(ta, tb);
+    t0 = std::max(t0, ta);
+    t1 = std::min(t1, tb);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void PhysicsWorld::GatherRegion(Vector3 min, Vector3 max, LayerMask mask, TriggerRule rule, QueryRegion& region) {
+  region.count = -1;
+  region.mask = mask;
+  region.rule = rule;
+  region.min = Vector3::Min(min, max);
+  region.max = Vector3::Max(min, max);
+  region.epoch = impl_->queryEpoch;
+  if (!std::isfinite(region.min.x + region.min.y + region.min.z + region.max.x + region.max.y + region.max.z))
+    return;
+  edge_jobs::WaitAll();
+  RegionGather gather({mask, rule}, region);
+  impl_->broadphase->aabbTest(ToBt(region.min), ToBt(region.max), gather);
+  if (gather.found <= QueryRegion::kCapacity) region.count = gather.found;
+}
+
+int PhysicsWorld::Raycast(const QueryRegion& region, Vector3 origin, Vector3 dir, float maxDistance,
+                          RaycastHit* hits, int capacity) {
+  if (!hits || capacity <= 0) return 0;
+  if (!PrepareRay(origin, dir, maxDistance)) return 0;
+  Vector3 end = origin + dir * maxDistance;
+  if (region.count < 0 || region.epoch != impl_->queryEpoch || !Inside(origin, region) || !Inside(end, region))
+    return Raycast(origin, dir, maxDistance, hits, capacity, region.mask, region.rule);
+  BufferRayCallback cb({region.mask, region.rule}, hits, capacity, false, origin, dir, maxDistance);
+  // The same per-object test a whole-world ray makes, in the broadphase's order.
+  const btVector3 from = ToBt(origin), to = ToBt(end), delta = to - from;
+  btTransform fromT, toT;
+  fromT.setIdentity();
+  fromT.setOrigin(from);
+  toT.setIdentity();
+  toT.setOrigin(to);
+  for (int i = 0; i < region.count; ++i) {
+    if (cb.m_closestHitFraction == btScalar(0)) break;
+    auto* obj = static_cast<btCollisionObject*>(const_cast<void*>(region.objects[i]));
+    const btBroadphaseProxy* proxy = obj->getBroadphaseHandle();
+    if (!proxy || !SegmentMayTouch(from, delta, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+    btCollisionWorld::rayTestSingle(fromT, toT, obj, obj->getCollisionShape(), obj->getWorldTransform(), cb);
+  }
+  return cb.count;
+}
+
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 dir, RaycastHit& hit, float maxDistance, LayerMask mask,
                            TriggerRule rule) {
   hit = RaycastHit{};

@@ -41,6 +41,7 @@ void EraseValue(std::vector<T*>& v, const T* x) {
 
 void PhysicsWorld::Impl::AddBody(Rigidbody& rb) {
   if (rb.body_) return;
+  ++queryEpoch;
   Transform& t = rb.GetTransform();
   Vector3 pos = t.Position();
   Quaternion rot = t.Rotation().Normalized();
@@ -84,6 +85,7 @@ void PhysicsWorld::Impl::AddBody(Rigidbody& rb) {
 
 void PhysicsWorld::Impl::RemoveBody(Rigidbody& rb) {
   if (!rb.body_) return;
+  ++queryEpoch;
   std::vector<Collider*> parts = rb.solids_;
   parts.insert(parts.end(), rb.triggers_.begin(), rb.triggers_.end());
   for (Collider* c : parts) RemoveCollider(*c);
@@ -140,6 +142,7 @@ void PhysicsWorld::Impl::ApplyBodySettings(Rigidbody& rb, bool force) {
   int kinematic = rb.isKinematic ? 1 : 0;
   bool kindChanged = kinematic != rb.appliedKinematic_;
   if (!force && !kindChanged && mass == rb.appliedMass_) return;
+  ++queryEpoch;
   if (mass != rb.mass && mass != rb.appliedMass_)
     LogWarning("physics", "Rigidbody on '" + rb.Object().name + "': mass " + std::to_string(rb.mass) +
                               " is not a positive number of kg; using 0.0001 kg");
@@ -153,6 +156,7 @@ void PhysicsWorld::Impl::ApplyBodySettings(Rigidbody& rb, bool force) {
 }
 
 void PhysicsWorld::Impl::Teleport(Rigidbody& rb, Vector3 p, Quaternion q) {
+  ++queryEpoch;
   q = q.Normalized();
   btTransform pose = BodyPoseFor(rb, Pose(p, q));
   rb.body_->setWorldTransform(pose);
@@ -176,6 +180,7 @@ btTransform PhysicsWorld::Impl::BodyPoseFor(const Rigidbody& rb, const btTransfo
 }
 
 void PhysicsWorld::Impl::RebuildBodyShape(Rigidbody& rb) {
+  ++queryEpoch;
   btRigidBody* body = rb.body_;
   btTransform objectPose = ObjectPose(rb);
   btTransform objectInterp = body->getInterpolationWorldTransform() * Pose(rb.offsetPos_, rb.offsetRot_).inverse();
@@ -212,6 +217,7 @@ void PhysicsWorld::Impl::RebuildBodyShape(Rigidbody& rb) {
 
 void PhysicsWorld::Impl::AddCollider(Collider& c) {
   if (c.inWorld_) return;
+  ++queryEpoch;
   if (!c.id_) c.id_ = nextId++;
   Transform& t = c.GetTransform();
   Vector3 lossy = t.LossyScale();
@@ -276,6 +282,7 @@ void PhysicsWorld::Impl::AddCollider(Collider& c) {
 
 void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
   if (!c.inWorld_) return;
+  ++queryEpoch;
   Rigidbody* rb = c.body_;
   if (c.object_) {
     world->removeCollisionObject(c.object_);
@@ -385,6 +392,7 @@ void PhysicsWorld::Impl::SyncFromTransforms() {
     if (t.Version() == c->syncedVersion_) continue;
     c->syncedVersion_ = t.Version();
     Quaternion wrot = t.Rotation().Normalized();
+    ++queryEpoch;
     Vector3 wpos = t.Position() + wrot * c->ScaledCenter(t.LossyScale());
     c->object_->setWorldTransform(Pose(wpos, wrot));
     world->updateSingleAabb(c->object_);
@@ -427,6 +435,7 @@ void PhysicsWorld::Impl::PrepareBodies(float dt) {
 
 void PhysicsWorld::Impl::PlaceTriggers(Rigidbody& rb) {
   if (rb.triggers_.empty()) return;
+  ++queryEpoch;
   btTransform objectPose = ObjectPose(rb);
   for (Collider* c : rb.triggers_) {
     c->object_->setWorldTransform(objectPose * Pose(c->localPos_, c->localRot_));
@@ -435,6 +444,7 @@ void PhysicsWorld::Impl::PlaceTriggers(Rigidbody& rb) {
 }
 
 void PhysicsWorld::Impl::WriteBackPoses() {
+  ++queryEpoch;
   for (Rigidbody* rb : bodies) {
     btRigidBody* body = rb->body_;
     btTransform pose = ObjectPose(*rb);

@@ -37,6 +37,22 @@ struct RaycastHit {
   Rigidbody* rigidbody = nullptr;  // the body the collider belongs to, if any
 };
 
+// The objects near a place, gathered once for a batch of short rays cast there
+// back to back (a kart's ground probes in one step). A ray that lies wholly
+// inside the box is tested against these objects only and gets the hits a
+// whole-world ray would; any other ray, and every ray once the world has
+// changed since the gather (a step, a frame, an object added, removed, moved
+// or reshaped), takes the whole-world path. Fixed size: nothing is allocated.
+struct QueryRegion {
+  static constexpr int kCapacity = 48;
+  Vector3 min, max;
+  LayerMask mask = 0;
+  TriggerRule rule = TriggerRule::Ignore;
+  int count = -1;          // -1: not usable (never gathered, or more objects than kCapacity)
+  uint64_t epoch = 0;      // the world's state when gathered
+  const void* objects[kCapacity] = {};  // the physics world's own objects
+};
+
 struct ContactPoint {
   Vector3 point;                   // world point midway between the two surfaces
   Vector3 normal;                  // unit world normal pointing from the other collider towards the reporter

@@ -152,6 +152,7 @@ int PhysicsWorld::ColliderCount() const { return int(impl_->colliders.size()); }
 uint64_t PhysicsWorld::StepCount() const { return impl_->steps; }
 
 void PhysicsWorld::BeginFrame(World&) {
+  ++impl_->queryEpoch;
   impl_->RestoreDrawnPoses();
   impl_->SyncFromTransforms();  // teleports made in frame steps, before physics steps query
 }
@@ -169,6 +170,7 @@ void PhysicsWorld::PhysicsStep(World&, float dt) {
   m.PrepareBodies(dt);
   m.world->getSolverInfo().m_numIterations = std::max(1, solverIterations);
   m.world->stepSimulation(dt, 0, dt);
+  ++m.queryEpoch;
   ++m.steps;
   m.WriteBackPoses();
   m.CollectContacts();

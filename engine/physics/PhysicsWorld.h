@@ -70,6 +70,13 @@ class PhysicsWorld : public WorldSystem {
   // they start inside.
   bool SphereCast(Vector3 origin, float radius, Vector3 dir, RaycastHit& hit, float maxDistance,
                   LayerMask mask = kAllLayers, TriggerRule rule = TriggerRule::Ignore);
+  // Gathers into `region` the objects whose bounds touch the box min..max that
+  // `mask` and `rule` accept, for the Raycast below.
+  void GatherRegion(Vector3 min, Vector3 max, LayerMask mask, TriggerRule rule, QueryRegion& region);
+  // As the buffered Raycast above with the region's mask and rule, testing only
+  // the region's objects while the ray lies in its box and the world is as it was.
+  int Raycast(const QueryRegion& region, Vector3 origin, Vector3 dir, float maxDistance, RaycastHit* hits,
+              int capacity);
   // The nearest hit on the segment from -> to.
   bool Linecast(Vector3 from, Vector3 to, RaycastHit& hit, LayerMask mask = kAllLayers,
                 TriggerRule rule = TriggerRule::Ignore);

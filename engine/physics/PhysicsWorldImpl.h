@@ -84,6 +84,9 @@ struct PhysicsWorld::Impl {
   std::vector<Collider*> knownColliders;
   uint32_t nextId = 1;
   uint64_t steps = 0;
+  // Moves on whenever an object enters, leaves, moves or changes shape, and on
+  // every step and frame: a QueryRegion from another epoch is stale.
+  uint64_t queryEpoch = 1;
 
   std::vector<uint64_t> ignoredPairs;  // sorted collider-id keys
   std::array<uint32_t, kLayerCount> layerIgnore{};  // bit j of [i]: layers i and j never pair

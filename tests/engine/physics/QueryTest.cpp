@@ -34,6 +34,65 @@ TEST_F(PhysicsQueries, RayBufferOfTwoKeepsTheTwoNearestOfThree) {
   EXPECT_EQ(physics.Raycast({0, 0, 0}, Vector3::Zero(), 30.0f, all, 8), 0);
 }
 
+// Rays through a gathered region give the hits of whole-world rays: inside its
+// box, outside it (whole-world path), after the world changed, and when more
+// objects touch it than a region holds.
+TEST_F(PhysicsQueries, RegionRaysHitWhatWholeWorldRaysHit) {
+  StaticBox("ground", {0, -0.5f, 0}, {40, 1, 40});
+  StaticBox("step", {1, 0.25f, 0}, {1, 0.5f, 4});
+  BoxCollider& pad = StaticBox("pad", {-1, 0.3f, 0}, {1, 0.6f, 1});
+  pad.isTrigger = true;
+  StaticBox("wall", {0, 1, 1.5f}, {4, 2, 0.2f}).Object().layer = 3;
+  Rigidbody& ball = Ball("ball", {0, 0.6f, -1}, 0.3f);
+  ball.isKinematic = true;
+  world.Flush();
+
+  const LayerMask mask = ~(1u << 3);
+  QueryRegion region;
+  physics.GatherRegion({-2, -1, -2}, {2, 2, 2}, mask, TriggerRule::Ignore, region);
+  EXPECT_EQ(region.count, 3);  // ground, step, ball: not the trigger, not the wall's layer
+
+  auto same = [&](Vector3 from, float length) -> int {
+    SCOPED_TRACE(::testing::Message() << "ray from " << from.x << "," << from.y << "," << from.z);
+    RaycastHit a[3], b[3];
+    int na = physics.Raycast(region, from, Vector3::Down(), length, a, 3);
+    int nb = physics.Raycast(from, Vector3::Down(), length, b, 3, mask, TriggerRule::Ignore);
+    EXPECT_EQ(na, nb);
+    for (int i = 0; i < std::min(na, nb); ++i) {
+      EXPECT_EQ(a[i].collider, b[i].collider);
+      EXPECT_EQ(a[i].distance, b[i].distance);
+      EXPECT_EQ(a[i].normal, b[i].normal);
+    }
+    return na;
+  };
+  EXPECT_EQ(same({1, 1.5f, 0}, 2), 2);     // step, then ground
+  EXPECT_EQ(same({-1, 1.5f, 0}, 2), 1);    // through the trigger to the ground
+  EXPECT_EQ(same({0, 1.5f, -1}, 2), 2);    // the kinematic ball, then ground
+  EXPECT_EQ(same({0, 1.5f, 1.5f}, 2), 1);  // through the masked wall
+  EXPECT_EQ(same({8, 1.5f, 0}, 2), 1);     // outside the box: whole-world path
+  EXPECT_EQ(same({1, 1.5f, 0}, 5), 2);     // leaves the box below: whole-world path
+
+  // A box moved onto the region after the gather is seen: the region is stale.
+  BoxCollider& late = StaticBox("late", {1.5f, 1, 1}, {0.4f, 0.4f, 0.4f});
+  world.Flush();
+  RaycastHit hit[2];
+  ASSERT_GE(physics.Raycast(region, {1.5f, 1.5f, 1}, Vector3::Down(), 2, hit, 2), 1);
+  EXPECT_EQ(hit[0].collider, &late);
+  ball.GetTransform().SetPosition({0, 0.6f, 1});  // moved by game code, synced at the next step
+  Step();
+  physics.GatherRegion({-2, -1, -2}, {2, 2, 2}, mask, TriggerRule::Ignore, region);
+  EXPECT_EQ(same({0, 1.5f, 1}, 2), 2);
+  EXPECT_EQ(same({0, 1.5f, -1}, 2), 1);
+
+  // More objects than a region holds: every ray takes the whole-world path.
+  for (int i = 0; i < QueryRegion::kCapacity; ++i)
+    StaticBox("tile" + std::to_string(i), {-1.9f + 0.05f * float(i), 0.05f, -1.5f}, {0.04f, 0.1f, 0.04f});
+  world.Flush();
+  physics.GatherRegion({-2, -1, -2}, {2, 2, 2}, mask, TriggerRule::Ignore, region);
+  EXPECT_EQ(region.count, -1);
+  EXPECT_EQ(same({-1.9f, 1.5f, -1.5f}, 2), 2);
+}
+
 struct MaskCase {
   const char* name;
   LayerMask mask;
