@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "input/InputManager.h"
+#include "input/RunTape.h"
 #include "kart/Kart.h"
 
 namespace Skidpan {
@@ -55,7 +56,10 @@ void KartCamera::OnRotate(engine::Vector2 value) { rotateInput = value; }
 void KartCamera::OnLookBack(const engine::ActionContext& context) { lookBack = context.ReadButton(); }
 
 void KartCamera::OnRestartPress(const engine::ActionContext& context) {
-  if (context.control && context.isButton && context.pressedThisFrame) GetWorld().LoadScene(GetScene().Name());
+  const bool pressed = context.control && context.isButton && context.pressedThisFrame;
+  // A replay restarts from its recording (through the input manager's poll), not from keys.
+  if (pressed && !IsReplaying(GetWorld()) && ChangeRun(GetWorld(), RunEvent::Restart, true))
+    RestartScene(*this);
 }
 
 float KartCamera::NearClip() const {

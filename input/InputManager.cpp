@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "input/ControlSource.h"
+#include "input/RunTape.h"
 
 namespace Skidpan {
 
@@ -25,7 +26,10 @@ void InputManager::PollStandard(ControlSource& source) {
   itemButtonDown = source.KeyDown(122) || source.ButtonDown(itemButtonName);
   camRotInput = {source.Axis(cameraXAxisName), source.Axis(cameraYAxisName)};
   lookBackButton = source.Button(lookBackButtonName);
-  if (!restartButtonName.empty() && source.ButtonDown(restartButtonName)) RestartLevel();
+  // A recorded run keeps the restart; a replay restarts where the recording did.
+  if (!restartButtonName.empty() &&
+      ChangeRun(GetWorld(), RunEvent::Restart, source.ButtonDown(restartButtonName)))
+    RestartLevel();
 }
 
 void InputManager::RunMobile() {
@@ -48,7 +52,7 @@ void InputManager::RunMobile() {
                                      (MobileInput.boostButton ? mobileBoostAccel : 0.0f) - b});
 }
 
-void InputManager::RestartLevel() { GetWorld().LoadScene(GetScene().Name()); }
+void InputManager::RestartLevel() { RestartScene(*this); }
 
 void InputManager::PressItemMobile() { StartRoutine(MobileItemPress()); }
 

@@ -1,6 +1,7 @@
 #include "input/InputRecording.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <utility>
@@ -12,8 +13,28 @@ namespace Skidpan {
 
 namespace {
 constexpr const char* kMagic = "skidpan-input";
-constexpr int kVersion = 1;
+// 2 added the run's events ("e" lines); version 1 files read as runs without any.
+constexpr int kVersion = 2;
+
+constexpr RunEvent kEvents[] = {RunEvent::Restart, RunEvent::Pause, RunEvent::Resume, RunEvent::Leave};
+
+// Whatever is left on a line after its fields, or empty.
+std::string Rest(std::istringstream& s) {
+  std::string rest;
+  std::getline(s >> std::ws, rest);
+  return rest;
+}
 }  // namespace
+
+const char* RunEventName(RunEvent e) {
+  switch (e) {
+    case RunEvent::Restart: return "restart";
+    case RunEvent::Pause: return "pause";
+    case RunEvent::Resume: return "resume";
+    case RunEvent::Leave: return "leave";
+  }
+  return "?";
+}
 
 bool InputRecording::Save(const std::string& path, std::string& error) const {
   std::ofstream out(path);
@@ -33,6 +54,7 @@ bool InputRecording::Save(const std::string& path, std::string& error) const {
                   c.drift ? 1 : 0, c.boost ? 1 : 0, c.item ? 1 : 0);
     out << line;
   }
+  for (const RunEventAt& e : events) out << "e " << e.frame << ' ' << RunEventName(e.what) << '\n';
   if (!out) {
     error = "writing the recording " + path + " failed (disk full?)";
     return false;
@@ -41,6 +63,11 @@ bool InputRecording::Save(const std::string& path, std::string& error) const {
 }
 
 bool InputRecording::Load(const std::string& path, InputRecording& out, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = path + ": is a folder, not a recording; name the file that --record wrote";
+    return false;
+  }
   std::ifstream in(path);
   if (!in) {
     error = path + ": cannot be opened; check the path";
@@ -53,6 +80,12 @@ bool InputRecording::Load(const std::string& path, InputRecording& out, std::str
     error = path + ": line " + std::to_string(number) + ": " + why;
     return false;
   };
+  auto trailing = [&](std::istringstream& s, const char* form) {
+    std::string rest = Rest(s);
+    if (rest.empty()) return false;
+    fail("unexpected \"" + rest + "\" at the end of the line (a line is \"" + form + "\")");
+    return true;
+  };
   while (std::getline(in, line)) {
     ++number;
     std::istringstream s(line);
@@ -63,19 +96,22 @@ bool InputRecording::Load(const std::string& path, InputRecording& out, std::str
       std::string seedWord, levelWord;
       s >> version >> seedWord >> out.seed >> levelWord >> out.level;
       if (kind != kMagic || !s || seedWord != "seed" || levelWord != "level")
-        return fail("not a recording (expected \"" + std::string(kMagic) + " 1 seed N level N\")");
-      if (version != kVersion) return fail("recording version " + std::to_string(version) + " is not 1");
+        return fail("not a recording (expected \"" + std::string(kMagic) + " 2 seed N level N\")");
+      if (version < 1 || version > kVersion)
+        return fail("recording version " + std::to_string(version) + " is not one this game reads (1 or 2); record it again");
       std::string flag;
       if (s >> flag) {
         if (flag != "autopilot") return fail("unknown word \"" + flag + "\" after the level (expected autopilot or nothing)");
         out.autopilot = true;
       }
+      if (trailing(s, "skidpan-input 2 seed N level N [autopilot]")) return false;
       continue;
     }
     if (kind == "f") {
       float seconds = -1;
       s >> seconds;
       if (!s || !(seconds >= 0.0f) || seconds > 1.0f) return fail("a frame length must be 0 to 1 seconds");
+      if (trailing(s, "f seconds")) return false;
       out.frameSeconds.push_back(seconds);
     } else if (kind == "c") {
       ControlFrame c;
@@ -83,16 +119,41 @@ bool InputRecording::Load(const std::string& path, InputRecording& out, std::str
       s >> c.accel >> c.brake >> c.steer >> drift >> boost;
       if (!s) return fail("a control line is \"c accel brake steer drift boost [item]\"");
       // The item press came later; recordings without it press nothing.
-      if (!(s >> item)) item = 0;
+      if (!(s >> item)) {
+        item = 0;
+        s.clear();
+      }
+      if (trailing(s, "c accel brake steer drift boost [item]")) return false;
       c.drift = drift != 0;
       c.boost = boost != 0;
       c.item = item != 0;
       out.controls.push_back(c);
+    } else if (kind == "e") {
+      RunEventAt e;
+      std::string name;
+      s >> e.frame >> name;
+      bool known = false;
+      for (RunEvent k : kEvents)
+        if (name == RunEventName(k)) {
+          e.what = k;
+          known = true;
+        }
+      if (!s || !known) return fail("an event line is \"e frame restart|pause|resume|leave\"");
+      if (!out.events.empty() && e.frame < out.events.back().frame)
+        return fail("event at frame " + std::to_string(e.frame) + " comes after one at frame " +
+                    std::to_string(out.events.back().frame) + " (events are in frame order)");
+      if (trailing(s, "e frame event")) return false;
+      out.events.push_back(e);
     } else if (!kind.empty()) {
-      return fail("unknown line kind \"" + kind + "\" (expected f or c)");
+      return fail("unknown line kind \"" + kind + "\" (expected f, c or e)");
     }
   }
   if (number == 0) return fail("the file is empty");
+  if (!out.events.empty() && out.events.back().frame >= out.frameSeconds.size()) {
+    error = path + ": an event at frame " + std::to_string(out.events.back().frame) + " lies past the recording's " +
+            std::to_string(out.frameSeconds.size()) + " frames; the file is cut short or was edited";
+    return false;
+  }
   return true;
 }
 
@@ -114,9 +175,15 @@ void KartInputRecorder::OnFrame() {
       {k->AccelInput(), k->BrakeInput(), k->SteerInput(), k->DriftButton(), k->BoostButton(), item});
 }
 
+void KartInputReplay::OnCreate() {
+  KartInput::OnCreate();
+  if (!played) played = std::make_shared<size_t>(0);
+}
+
 void KartInputReplay::OnFrame() {
-  if (recording && next_ < recording->controls.size()) {
-    const ControlFrame& c = recording->controls[next_];
+  size_t& next = *played;
+  if (recording && next < recording->controls.size()) {
+    const ControlFrame& c = recording->controls[next];
     targetAccel = c.accel;
     targetBrake = c.brake;
     targetSteer = c.steer;
@@ -127,7 +194,7 @@ void KartInputReplay::OnFrame() {
     targetAccel = targetBrake = targetSteer = 0;
     drifting = boosting = false;
   }
-  ++next_;
+  ++next;
   KartInput::OnFrame();
 }
 

@@ -22,6 +22,16 @@ struct ControlFrame {
   bool item = false;  // the item press came in this frame
 };
 
+// What changed the run besides the kart's controls, with the frame it happened in
+// (counted from the run's first frame): a replay does the same in the same frame.
+enum class RunEvent : uint8_t { Restart, Pause, Resume, Leave };
+struct RunEventAt {
+  uint64_t frame = 0;
+  RunEvent what = RunEvent::Restart;
+  bool operator==(const RunEventAt&) const = default;
+};
+const char* RunEventName(RunEvent e);  // "restart", "pause", "resume", "leave"
+
 struct InputRecording {
   uint64_t seed = 1;
   int level = 0;
@@ -29,6 +39,7 @@ struct InputRecording {
   bool autopilot = false;
   std::vector<float> frameSeconds;     // every frame of the run, from the first
   std::vector<ControlFrame> controls;  // every frame the kart's source ran
+  std::vector<RunEventAt> events;      // in frame order
 
   bool Save(const std::string& path, std::string& error) const;
   // Fails with the file, the line and what was wrong.
@@ -50,14 +61,15 @@ class KartInputRecorder : public engine::Component {
 };
 
 // Drives its kart from a recording, a frame at a time; neutral past the end.
+// A restart builds the kart anew; the replays of one run share `played` so the
+// new one goes on where the old one stopped (own count when null).
 class KartInputReplay : public KartInput {
  public:
   std::shared_ptr<const InputRecording> recording;
+  std::shared_ptr<size_t> played;
+  void OnCreate() override;
   void OnFrame() override;
-  size_t FramesPlayed() const { return next_; }
-
- private:
-  size_t next_ = 0;
+  size_t FramesPlayed() const { return played ? *played : 0; }
 };
 
 }  // namespace Skidpan

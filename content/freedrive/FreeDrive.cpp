@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "camera/KartCamera.h"
+#include "content/freedrive/DrivePause.h"
 #include "content/freedrive/DriveReport.h"
 #include "content/freedrive/ItemDisplay.h"
 #include "content/items/ItemRig.h"
@@ -60,18 +61,14 @@ class DriveHud : public engine::Component {
   engine::Ref<engine::ui::Label> levels;
   std::shared_ptr<DriveLog> log;
 
-  // The phone's home button or another app taking over pauses the drive.
-  void OnAppPause(bool paused) override {
-    if (paused) SetPaused(true);
-  }
+  engine::Ref<DrivePause> pause;
   engine::Ref<engine::ui::Widget> pausedLabel;  // the pause panel, shown while paused
 
   void OnFrame() override {
-    if (auto* input = GetWorld().GetSystem<engine::InputSystem>()) {
-      // Escape leaves the drive (there is no menu to go back to yet); P or the
-      // gamepad's Start button pauses and goes on.
-      if (input->GetKeyDown(engine::key::Escape)) GetWorld().RequestQuit();
-      if (input->GetKeyDown('p') || input->GamepadButtonDown(engine::GamepadButton::Start)) SetPaused(!paused_);
+    if (engine::ui::Widget* w = pausedLabel.Get()) {
+      DrivePause* p = pause.Get();
+      const bool paused = p && p->Paused();
+      if (w->Object().ActiveSelf() != paused) w->Object().SetActive(paused);
     }
     Skidpan::Kart* k = kart.Get();
     if (!k) return;
@@ -90,13 +87,6 @@ class DriveHud : public engine::Component {
     }
   }
 
- private:
-  void SetPaused(bool p) {
-    paused_ = p;
-    GetWorld().time.timeScale = p ? 0.0f : 1.0f;
-    if (engine::ui::Widget* w = pausedLabel.Get()) w->Object().SetActive(p);
-  }
-  bool paused_ = false;
 };
 
 void BuildFreeDrive(engine::Scene& scene, const FreeDriveConfig& config, const std::shared_ptr<DriveLog>& log) {
@@ -154,6 +144,9 @@ void BuildFreeDrive(engine::Scene& scene, const FreeDriveConfig& config, const s
 
   environment::ApplyLook(environment::GetEnvironment(config.environment), world);
 
+  // Before the display, which shows the pause in the frame it begins.
+  auto& pause = scene.CreateObject("DrivePause").AddComponent<DrivePause>();
+
   auto& recorder = scene.CreateObject("DriveRecorder").AddComponent<DriveRecorder>();
   recorder.kart = &kart;
   recorder.data = config.track;
@@ -198,6 +191,7 @@ void BuildFreeDrive(engine::Scene& scene, const FreeDriveConfig& config, const s
     pauseHint.shadow = true;
     pauseShade.Object().SetActive(false);
     hud.pausedLabel = &pauseShade;
+    hud.pause = &pause;
     hud.log = log;
     BuildItemDisplay(hudCanvas.GetTransform(), caster);
     BuildMinimap(scene, kart);
@@ -296,7 +290,7 @@ void AddFreeDriveScene(engine::SceneCatalog& catalog) {
       // The same seed and the same frame lengths; the run ends with the recording.
       world.SeedRandom(replay->seed);
       config.replay = replay;
-      ReplayFrameLengths(app, replay);
+      ReplayFrameLengths(app, replay, o.Get("replay"));
     }
     if (o.Has("record")) {
       auto record = std::make_shared<Skidpan::InputRecording>();

@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "input/InputManager.h"
 #include "input/KartInput.h"
+#include "input/RunTape.h"
 #include "kart/Kart.h"
 
 namespace content {
@@ -49,7 +50,10 @@ Skidpan::Kart& BuildPlayerKart(engine::Scene& scene, const PlayerKartOptions& o)
     AttachTyreMarks(kart);
   }
   if (o.replay) {
-    root.AddComponent<Skidpan::KartInputReplay>().recording = o.replay;
+    auto& replay = root.AddComponent<Skidpan::KartInputReplay>();
+    replay.recording = o.replay;
+    // After a restart the new kart goes on where the old one stopped.
+    if (Skidpan::RunTape* tape = Skidpan::RunTape::Of(scene.GetWorld())) replay.played = tape->ControlsPlayed();
   } else if (o.autopilot) {
     auto& follower = root.AddComponent<Skidpan::BasicWaypointFollower>();
     follower.targetPoint = o.firstWaypoint;

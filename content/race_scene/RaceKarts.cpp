@@ -13,6 +13,7 @@
 #include "engine/audio/SoundPlayer.h"
 #include "engine/core/SceneObject.h"
 #include "input/InputRecording.h"
+#include "input/RunTape.h"
 #include "content/items/ItemRig.h"
 #include "items/ItemCaster.h"
 #include "kart/Kart.h"
@@ -96,9 +97,12 @@ RaceKart BuildRaceKart(engine::Scene& scene, const char* name, const RaceKartOpt
     auto& watch = root.AddComponent<Skidpan::BasicWaypointFollowerPlayer>();
     watch.applyControls = !o.replay && !o.autopilot;
     laps.basic = &watch;
-    if (o.replay)
-      root.AddComponent<Skidpan::KartInputReplay>().recording = o.replay;
-    else if (o.autopilot)
+    if (o.replay) {
+      auto& replay = root.AddComponent<Skidpan::KartInputReplay>();
+      replay.recording = o.replay;
+      // After a restart the new kart goes on where the old one stopped.
+      if (Skidpan::RunTape* tape = Skidpan::RunTape::Of(scene.GetWorld())) replay.played = tape->ControlsPlayed();
+    } else if (o.autopilot)
       root.AddComponent<Skidpan::BasicWaypointFollowerDrift>();
     if (o.record) {
       auto& recorder = root.AddComponent<Skidpan::KartInputRecorder>();  // after the source: sees what it applied

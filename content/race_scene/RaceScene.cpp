@@ -363,7 +363,7 @@ void AddRaceScene(engine::SceneCatalog& catalog) {
       store.SetInt(progress::kLevel, replay->level);
       world.random.Seed(replay->seed);
       config.replay = replay;
-      ReplayFrameLengths(app, replay);
+      ReplayFrameLengths(app, replay, o.Get("replay"));
     }
     if (o.Has("record")) {
       auto record = std::make_shared<Skidpan::InputRecording>();

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -15,6 +16,10 @@ namespace engine {
 
 namespace {
 constexpr size_t kMaxUrlLength = 2048;
+
+double SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
   if (s.size() < prefix.size()) return false;
@@ -86,7 +91,7 @@ SystemServices::Opener DesktopOpener(std::vector<int>* children) {
 }  // namespace
 #endif
 
-SystemServices::SystemServices(OpenMode mode) {
+SystemServices::SystemServices(OpenMode mode) : clock_(SteadySeconds) {
   if (mode == OpenMode::Launch) {
 #ifdef __ANDROID__
     // The phone's browser through SDL (an intent; no process of ours, no shell).
@@ -106,7 +111,8 @@ SystemServices::SystemServices(OpenMode mode) {
   }
 }
 
-SystemServices::SystemServices(Opener opener) : opener_(std::move(opener)) {}
+SystemServices::SystemServices(Opener opener, Clock clock)
+    : opener_(std::move(opener)), clock_(clock ? std::move(clock) : Clock(SteadySeconds)) {}
 
 SystemServices::~SystemServices() {
   Reap(false);
@@ -120,6 +126,18 @@ bool SystemServices::OpenUrl(std::string_view url) {
     LogWarning("services", "refused to open \"" + EscapeForLog(url) + "\": " + why);
     return false;
   }
+  const double now = clock_();
+  if (opened_ && now - lastOpen_ < kOpenInterval) {
+    if (!toldIgnored_)
+      LogInfo("services", "ignored \"" + EscapeForLog(url) +
+                              "\" and any more until a second has passed: an address was opened less than a "
+                              "second ago (one a second at most)");
+    toldIgnored_ = true;
+    return false;
+  }
+  opened_ = true;
+  lastOpen_ = now;
+  toldIgnored_ = false;
   std::string error;
   std::string copy(url);
   if (!opener_ || !opener_(copy, error)) {

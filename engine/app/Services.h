@@ -5,8 +5,10 @@
 // Addresses are opened only when they are http or https with a host and
 // without spaces, control or non-ASCII characters; the address goes to the
 // opener (xdg-open on Linux) as one argument of a spawned process, never
-// through a shell. Anything else is refused with a log line. Headless runs
-// only log what they would open.
+// through a shell. Anything else is refused with a log line. At most one
+// address a second is opened (a burst of clicks starts one browser); the rest
+// are ignored with one log line per burst. Headless runs only log what they
+// would open.
 // Depends on engine/core and SDL2 (the screen saver, when SDL video is up).
 #include <functional>
 #include <string>
@@ -25,8 +27,12 @@ class SystemServices : public WorldSystem {
   // Launch really starts the opener; LogOnly (headless runs) just logs the address.
   enum class OpenMode { Launch, LogOnly };
   explicit SystemServices(OpenMode mode = OpenMode::Launch);
-  // A given opener (tests).
-  explicit SystemServices(Opener opener);
+  // Seconds on a steady clock (for the one-address-a-second limit).
+  using Clock = std::function<double()>;
+  static constexpr double kOpenInterval = 1.0;
+
+  // A given opener, and clock (tests; the steady clock when empty).
+  explicit SystemServices(Opener opener, Clock clock = {});
   ~SystemServices() override;
 
   // Opens `url` in the browser; false (and a log line) when refused or the opener failed.
@@ -49,6 +55,10 @@ class SystemServices : public WorldSystem {
   void ApplyScreenSetting();
   void Reap(bool wait);
   Opener opener_;
+  Clock clock_;
+  double lastOpen_ = 0;
+  bool opened_ = false;       // lastOpen_ holds a time
+  bool toldIgnored_ = false;  // the current burst's log line is out
   std::vector<int> children_;
   bool awake_ = false;
   bool applied_ = true;

@@ -24,6 +24,7 @@ TEST(InputRecording, SavesAndLoadsExactly) {
   r.autopilot = true;
   r.frameSeconds = {1.0f / 60.0f, 0.0334f, 0.0f};
   r.controls = {{0.1f, 0, -1, true, false, true}, {1, 0.3333333f, 0.70710677f, false, true}};
+  r.events = {{0, RunEvent::Pause}, {1, RunEvent::Resume}, {1, RunEvent::Restart}, {2, RunEvent::Leave}};
   fs::path p = Temp("roundtrip");
   std::string error;
   ASSERT_TRUE(r.Save(p.string(), error)) << error;
@@ -40,6 +41,7 @@ TEST(InputRecording, SavesAndLoadsExactly) {
   EXPECT_TRUE(back.controls[1].boost);
   EXPECT_TRUE(back.controls[0].item);
   EXPECT_FALSE(back.controls[1].item);
+  EXPECT_EQ(back.events, r.events);
 }
 
 TEST(InputRecording, ItemPressesAreRecordedAndReplayedAndOldLinesPressNothing) {
@@ -88,11 +90,20 @@ TEST(InputRecording, BrokenFilesSayWhereAndWhy) {
   const Case cases[] = {
       {"", "empty"},
       {"hello\n", "line 1: not a recording"},
-      {"skidpan-input 2 seed 1 level 0\n", "version 2"},
+      {"skidpan-input 3 seed 1 level 0\n", "version 3"},
       {"skidpan-input 1 seed 1 level 0\nf -0.5\n", "line 2: a frame length"},
       {"skidpan-input 1 seed 1 level 0\nf 0.01\nc 1 0\n", "line 3: a control line"},
       {"skidpan-input 1 seed 1 level 0\nx 1\n", "unknown line kind \"x\""},
       {"skidpan-input 1 seed 1 level 0 turbo\n", "unknown word \"turbo\""},
+      {"skidpan-input 2 seed 1 level 0 autopilot x\n", "line 1: unexpected \"x\""},
+      {"skidpan-input 2 seed 1 level 0\nf 0.1 junk\n", "line 2: unexpected \"junk\""},
+      {"skidpan-input 2 seed 1 level 0\nf 0.1junk\n", "line 2: unexpected \"junk\""},
+      {"skidpan-input 2 seed 1 level 0\nc 1 0 0 0 0 1 2\n", "line 2: unexpected \"2\""},
+      {"skidpan-input 2 seed 1 level 0\nc 1 0 0 0 0 x\n", "line 2: unexpected \"x\""},
+      {"skidpan-input 2 seed 1 level 0\nf 0.1\ne 0 crash\n", "line 3: an event line"},
+      {"skidpan-input 2 seed 1 level 0\nf 0.1\ne 0 pause now\n", "line 3: unexpected \"now\""},
+      {"skidpan-input 2 seed 1 level 0\nf 0.1\nf 0.1\ne 1 pause\ne 0 resume\n", "line 5: event at frame 0"},
+      {"skidpan-input 2 seed 1 level 0\nf 0.1\ne 1 restart\n", "past the recording's 1 frames"},
   };
   for (const Case& c : cases) {
     fs::path p = Temp("broken");
@@ -107,4 +118,10 @@ TEST(InputRecording, BrokenFilesSayWhereAndWhy) {
   std::string error;
   EXPECT_FALSE(InputRecording::Load("/no/such/recording.txt", r, error));
   EXPECT_NE(error.find("/no/such/recording.txt"), std::string::npos);
+  // A folder is not an empty file.
+  fs::path folder = Temp("folder");
+  fs::create_directories(folder);
+  EXPECT_FALSE(InputRecording::Load(folder.string(), r, error));
+  EXPECT_NE(error.find(folder.string() + ": is a folder"), std::string::npos) << error;
+  fs::remove(folder);
 }

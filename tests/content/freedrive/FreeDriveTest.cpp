@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/freedrive/FreeDrive.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Renderer.h"
@@ -166,9 +167,13 @@ TEST(FreeDrive, ReplayOptionsAreChecked) {
     const char* mentions;
   };
   std::string rec = (dir / "rec.txt").string();
+  std::string junk = (dir / "junk.txt").string();
+  std::ofstream(junk) << "skidpan-input 2 seed 1 level 0\nf 0.1 junk\n";
   for (const Case& c : {Case{{{"replay", rec.c_str()}, {"record", "x.txt"}}, "together"},
                         Case{{{"replay", rec.c_str()}, {"level", "1"}}, "level 0, not 1"},
-                        Case{{{"replay", "/no/such.txt"}}, "/no/such.txt"}}) {
+                        Case{{{"replay", "/no/such.txt"}}, "/no/such.txt"},
+                        Case{{{"replay", junk.c_str()}}, "junk.txt: line 2: unexpected \"junk\""},
+                        Case{{{"replay", dir.c_str()}}, "is a folder"}}) {
     engine::AppOptions o;
     o.dataDir = dir.string();
     o.frames = 1;
@@ -176,4 +181,27 @@ TEST(FreeDrive, ReplayOptionsAreChecked) {
     EXPECT_FALSE(r.setupOk);
     EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
   }
+}
+
+// Frames longer than one frame's physics are shortened, as they were when
+// recorded; the replay says so once, with the count, instead of silently.
+TEST(FreeDrive, AReplayCountsItsOverlongFramesInOneLine) {
+  fs::path dir = TempDir("longframes");
+  {
+    std::ofstream rec(dir / "rec.txt");
+    rec << "skidpan-input 2 seed 1 level 0\n";
+    for (int i = 0; i < 300; ++i) rec << (i % 3 ? "f 0.05\n" : "f 1\n");
+  }
+  std::vector<std::string> lines;
+  engine::LogSink old = engine::SetLogSink([&](engine::LogLevel level, std::string_view area, std::string_view m) {
+    if (level == engine::LogLevel::Warning && area == "replay") lines.emplace_back(m);
+  });
+  engine::AppOptions o;
+  o.dataDir = dir.string();
+  DriveRun r = Drive(o, {{"replay", (dir / "rec.txt").c_str()}});
+  engine::SetLogSink(std::move(old));
+  ASSERT_TRUE(r.setupOk) << r.error;
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("rec.txt: 100 recorded frames are longer than the 0.10 s"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("the longest: 1 s"), std::string::npos) << lines[0];
 }

@@ -324,6 +324,9 @@ TEST(MenuScene, RateAndMoreGamesOpenTheConfiguredAddresses) {
   MenuWorld m;
   m.Open();
   m.Press("Rate");
+  m.Press("MoreGames");  // in the same second: ignored
+  EXPECT_EQ(m.opened.size(), 1u);
+  m.clockSeconds += 1.5;
   m.Press("MoreGames");
   content::menu::MenuLinks links = content::menu::LoadMenuLinks(std::string(SKIDPAN_SOURCE_DIR) + "/assets");
   ASSERT_EQ(m.opened.size(), 2u);

@@ -20,10 +20,12 @@ struct MenuWorld {
   engine::AudioSystem audio{true};
   engine::ui::UiSystem widgets{std::string(SKIDPAN_SOURCE_DIR) + "/assets/fonts"};
   std::vector<std::string> opened;
+  double clockSeconds = 0;  // the services' clock: at most one address a second opens
   engine::SystemServices services{[this](const std::string& url, std::string&) {
-    opened.push_back(url);
-    return true;
-  }};
+                                    opened.push_back(url);
+                                    return true;
+                                  },
+                                  [this] { return clockSeconds; }};
   engine::SettingsStore store;  // in memory
   engine::World world;
 

@@ -63,6 +63,41 @@ TEST(OpenUrl, OnlyHttpAndHttpsAddressesWithAHostAreOpened) {
   }
 }
 
+// Ten clicks on a link start one browser: at most one address a second, the
+// rest ignored with one log line per burst.
+TEST(OpenUrl, AtMostOneAddressASecondIsOpened) {
+  double now = 100;
+  std::vector<std::string> opened;
+  SystemServices services(
+      [&](const std::string& url, std::string&) {
+        opened.push_back(url);
+        return true;
+      },
+      [&] { return now; });
+  struct Step {
+    double at;
+    const char* url;
+    bool opens;
+    int ignoredLines;  // "ignored" log lines so far
+  } steps[] = {
+      {100.0, "https://a.example", true, 0},  {100.1, "https://b.example", false, 1},
+      {100.5, "https://a.example", false, 1}, {100.99, "https://c.example", false, 1},
+      {101.0, "https://d.example", true, 1},  {101.2, "ftp://refused", false, 1},  // refused, not counted
+      {101.3, "https://e.example", false, 2}, {250.0, "https://f.example", true, 2},
+  };
+  int ignored = 0;
+  LogSink old = SetLogSink([&](LogLevel, std::string_view area, std::string_view m) {
+    ignored += area == "services" && m.starts_with("ignored");
+  });
+  for (const Step& s : steps) {
+    now = s.at;
+    EXPECT_EQ(services.OpenUrl(s.url), s.opens) << s.at << " " << s.url;
+    EXPECT_EQ(ignored, s.ignoredLines) << s.at;
+  }
+  SetLogSink(std::move(old));
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://a.example", "https://d.example", "https://f.example"}));
+}
+
 TEST(OpenUrl, AFailingOpenerIsReportedNotFatal) {
   SystemServices services([](const std::string&, std::string& error) {
     error = "no browser";
