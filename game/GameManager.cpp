@@ -17,6 +17,7 @@
 #include "game/ProgressKeys.h"
 #include "input/InputRecording.h"
 #include "input/KartInput.h"
+#include "input/RunTape.h"
 #include "kart/Kart.h"
 #include "race/RaceManager.h"
 #include "race/UIControl.h"
@@ -57,6 +58,9 @@ void GameManager::OnCreate() {
 
 void GameManager::OnDestroy() {
   if (instance == this) instance = nullptr;
+  // Left while paused (the restart key reloads the scene past the pause panel):
+  // give back the sound the pause took, as Resume would, so the next race is not silent.
+  if (paused_) engine::SetMasterVolume(GetWorld(), 1);
   RaceFlow::OnDestroy();
 }
 
@@ -210,7 +214,24 @@ void GameManager::LevelFailed() {
   Interstitial();
 }
 
+void GameManager::OnFrame() {
+  // A replay pauses and goes on where the recording did.
+  if (Skidpan::ChangeRun(GetWorld(), Skidpan::RunEvent::Pause, false)) Pause();
+  if (Skidpan::ChangeRun(GetWorld(), Skidpan::RunEvent::Resume, false)) GoOn();
+}
+
+// The pause and resume buttons and keys, and another app taking over: a
+// recording keeps them; in a replay only the recording pauses (a viewer's
+// press would change the race).
 void GameManager::pauseBtn() {
+  if (Skidpan::ChangeRun(GetWorld(), Skidpan::RunEvent::Pause, true)) Pause();
+}
+
+void GameManager::Resume() {
+  if (Skidpan::ChangeRun(GetWorld(), Skidpan::RunEvent::Resume, true)) GoOn();
+}
+
+void GameManager::Pause() {
   Interstitial();
   Click();
   GetWorld().time.timeScale = 0;
@@ -219,7 +240,7 @@ void GameManager::pauseBtn() {
   paused_ = true;
 }
 
-void GameManager::Resume() {
+void GameManager::GoOn() {
   Click();
   GetWorld().time.timeScale = 1;
   engine::SetMasterVolume(GetWorld(), 1);

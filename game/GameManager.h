@@ -65,6 +65,7 @@ class GameManager : public RaceFlow {
   void OnStart() override;
   void OnDestroy() override;
   void OnAppPause(bool paused) override;
+  void OnFrame() override;
 
   void Levelcompleted() override;
   void StartLevelCompletedWait() override;
@@ -89,6 +90,8 @@ class GameManager : public RaceFlow {
   std::function<void()> onLevelCompleteShown;
 
  private:
+  void Pause();
+  void GoOn();
   void SetDriversEnabled(bool on);
   void HoldPlayer(bool hold);
   bool holding_ = false;

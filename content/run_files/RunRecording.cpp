@@ -34,7 +34,7 @@ std::shared_ptr<Skidpan::RunTape> ReplayFrameLengths(engine::App& app,
                   "each runs only %.2f s, as it did when recorded, so the drive covers less game time than its "
                   "frames add up to",
                   longer, longer == 1 ? "frame is" : "frames are", double(cap), double(longest), double(cap));
-    engine::LogWarning("replay", path + ": " + line);
+    engine::LogInfo("replay", path + ": " + line);
   }
   auto frame = std::make_shared<size_t>(0);
   app.SetFrameLengths([replay, frame, tape](float& seconds) {

@@ -194,7 +194,7 @@ TEST(FreeDrive, AReplayCountsItsOverlongFramesInOneLine) {
   }
   std::vector<std::string> lines;
   engine::LogSink old = engine::SetLogSink([&](engine::LogLevel level, std::string_view area, std::string_view m) {
-    if (level == engine::LogLevel::Warning && area == "replay") lines.emplace_back(m);
+    if (area == "replay") lines.emplace_back(m);
   });
   engine::AppOptions o;
   o.dataDir = dir.string();
