@@ -64,6 +64,11 @@ void Kart::GatherGroundRegion(int firstWheel, int lastWheel) {
       add(rot.TransformPoint(stableWheelPoints[size_t(i)]), -upDir, w.suspensionDistance);
   }
   for (const Vector3& c : cornerCastPoints) add(c, -upDir, cornerCastDistance);
+  // Walls are never ground: their meshes need not be walked by these rays.
+  groundRegion.leaveOut = [](const engine::Collider& c, void* kart) {
+    return static_cast<Kart*>(kart)->groundLookup.Of(c).wall != nullptr;
+  };
+  groundRegion.leaveOutContext = this;
   const Vector3 margin{0.01f, 0.01f, 0.01f};
   physics->GatherRegion(lo - margin, hi + margin, wheelCastMask, engine::TriggerRule::Ignore, groundRegion);
 }

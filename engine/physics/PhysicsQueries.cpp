@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
@@ -22,10 +24,13 @@ constexpr float kMaxQueryDistance = 100000.0f;
 struct QueryRule {
   LayerMask mask;
   TriggerRule rule;
+  bool (*leaveOut)(const Collider&, void*) = nullptr;
+  void* context = nullptr;
   bool Accepts(const Collider* c) const {
     if (!c || !c->InWorld()) return false;
     if (c->isTrigger && rule == TriggerRule::Ignore) return false;
-    return (mask >> (c->Object().layer & 31)) & 1u;
+    if (!((mask >> (c->Object().layer & 31)) & 1u)) return false;
+    return !(leaveOut && leaveOut(*c, context));
   }
   bool AcceptsObject(const btCollisionObject* obj) const {
     if (!obj) return false;
@@ -177,6 +182,75 @@ struct RegionGather : btBroadphaseAabbCallback {
   }
 };
 
+// Copies the mesh triangles a box touches into the region, in the order the
+// mesh's tree reports them; gives up (leaving the mesh to be walked) when full.
+struct RegionTriangles : btTriangleCallback {
+  QueryRegion& region;
+  int first;
+  bool full = false;
+  explicit RegionTriangles(QueryRegion& r) : region(r), first(r.trianglesUsed) {}
+  void processTriangle(btVector3* tri, int part, int index) override {
+    if (full) return;
+    if (region.trianglesUsed >= QueryRegion::kTriangleCapacity) {
+      full = true;
+      return;
+    }
+    QueryRegion::Triangle& t = region.triangles[region.trianglesUsed++];
+    for (int a = 0; a < 3; ++a) {
+      t.lo[a] = std::min({tri[0][a], tri[1][a], tri[2][a]});
+      t.hi[a] = std::max({tri[0][a], tri[1][a], tri[2][a]});
+      for (int k = 0; k < 3; ++k) t.v[3 * k + a] = tri[k][a];
+    }
+    t.part = part;
+    t.index = index;
+  }
+};
+
+// Hands a mesh's triangle hits to the query callback as Bullet's own ray test
+// of a mesh does: the shape part and triangle named, the normal in world space.
+struct MeshRayBridge : btTriangleRaycastCallback {
+  btCollisionWorld::RayResultCallback& result;
+  const btCollisionObject* object;
+  btMatrix3x3 basis;
+  MeshRayBridge(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& r,
+                const btCollisionObject* o)
+      : btTriangleRaycastCallback(from, to, r.m_flags), result(r), object(o),
+        basis(o->getWorldTransform().getBasis()) {}
+  btScalar reportHit(const btVector3& normalLocal, btScalar fraction, int part, int index) override {
+    btCollisionWorld::LocalShapeInfo info;
+    info.m_shapePart = part;
+    info.m_triangleIndex = index;
+    btCollisionWorld::LocalRayResult r(object, &info, basis * normalLocal, fraction);
+    return result.addSingleResult(r, true);
+  }
+};
+
+void GatherTriangles(QueryRegion& region, int i) {
+  region.firstTriangle[i] = -1;
+  region.triangleCount[i] = 0;
+  const auto* obj = static_cast<const btCollisionObject*>(region.objects[i]);
+  const btCollisionShape* shape = obj->getCollisionShape();
+  if (!shape || shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) return;
+  // The box in the mesh's own space (the bounds of its corners there).
+  const btTransform inv = obj->getWorldTransform().inverse();
+  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+  for (int c = 0; c < 8; ++c) {
+    btVector3 p((c & 1) ? region.max.x : region.min.x, (c & 2) ? region.max.y : region.min.y,
+                (c & 4) ? region.max.z : region.min.z);
+    p = inv * p;
+    lo.setMin(p);
+    hi.setMax(p);
+  }
+  RegionTriangles gather(region);
+  static_cast<const btBvhTriangleMeshShape*>(shape)->processAllTriangles(&gather, lo, hi);
+  if (gather.full) {
+    region.trianglesUsed = gather.first;
+    return;
+  }
+  region.firstTriangle[i] = gather.first;
+  region.triangleCount[i] = region.trianglesUsed - gather.first;
+}
+
 bool Inside(Vector3 p, const QueryRegion& r) {
   return p.x >= r.min.x && p.x <= r.max.x && p.y >= r.min.y && p.y <= r.max.y && p.z >= r.min.z &&
          p.z <= r.max.z;
@@ -215,9 +289,12 @@ void PhysicsWorld::GatherRegion(Vector3 min, Vector3 max, LayerMask mask, Trigge
   if (!std::isfinite(region.min.x + region.min.y + region.min.z + region.max.x + region.max.y + region.max.z))
     return;
   edge_jobs::WaitAll();
-  RegionGather gather({mask, rule}, region);
+  RegionGather gather({mask, rule, region.leaveOut, region.leaveOutContext}, region);
   impl_->broadphase->aabbTest(ToBt(region.min), ToBt(region.max), gather);
-  if (gather.found <= QueryRegion::kCapacity) region.count = gather.found;
+  if (gather.found > QueryRegion::kCapacity) return;
+  region.count = gather.found;
+  region.trianglesUsed = 0;
+  for (int i = 0; i < region.count; ++i) GatherTriangles(region, i);
 }
 
 int PhysicsWorld::Raycast(const QueryRegion& region, Vector3 origin, Vector3 dir, float maxDistance,
@@ -225,9 +302,13 @@ int PhysicsWorld::Raycast(const QueryRegion& region, Vector3 origin, Vector3 dir
   if (!hits || capacity <= 0) return 0;
   if (!PrepareRay(origin, dir, maxDistance)) return 0;
   Vector3 end = origin + dir * maxDistance;
-  if (region.count < 0 || region.epoch != impl_->queryEpoch || !Inside(origin, region) || !Inside(end, region))
-    return Raycast(origin, dir, maxDistance, hits, capacity, region.mask, region.rule);
-  BufferRayCallback cb({region.mask, region.rule}, hits, capacity, false, origin, dir, maxDistance);
+  const QueryRule rule{region.mask, region.rule, region.leaveOut, region.leaveOutContext};
+  BufferRayCallback cb(rule, hits, capacity, false, origin, dir, maxDistance);
+  if (region.count < 0 || region.epoch != impl_->queryEpoch || !Inside(origin, region) || !Inside(end, region)) {
+    edge_jobs::WaitAll();
+    impl_->world->rayTest(ToBt(origin), ToBt(end), cb);
+    return cb.count;
+  }
   // The same per-object test a whole-world ray makes, in the broadphase's order.
   const btVector3 from = ToBt(origin), to = ToBt(end), delta = to - from;
   btTransform fromT, toT;
@@ -240,7 +321,32 @@ int PhysicsWorld::Raycast(const QueryRegion& region, Vector3 origin, Vector3 dir
     auto* obj = static_cast<btCollisionObject*>(const_cast<void*>(region.objects[i]));
     const btBroadphaseProxy* proxy = obj->getBroadphaseHandle();
     if (!proxy || !SegmentMayTouch(from, delta, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
-    btCollisionWorld::rayTestSingle(fromT, toT, obj, obj->getCollisionShape(), obj->getWorldTransform(), cb);
+    if (region.firstTriangle[i] < 0) {
+      btCollisionWorld::rayTestSingle(fromT, toT, obj, obj->getCollisionShape(), obj->getWorldTransform(), cb);
+      continue;
+    }
+    // A mesh: its triangles near the ray, tested as its own tree walk would.
+    const btTransform inv = obj->getWorldTransform().inverse();
+    const btVector3 fromL = inv * from, toL = inv * to;
+    // Widened by a centimetre: Bullet's triangle test accepts hits a hair outside an edge.
+    const btVector3 slack(0.01f, 0.01f, 0.01f);
+    btVector3 lo = fromL, hi = fromL;
+    lo.setMin(toL);
+    hi.setMax(toL);
+    lo -= slack;
+    hi += slack;
+    MeshRayBridge bridge(fromL, toL, cb, obj);
+    bridge.m_hitFraction = cb.m_closestHitFraction;
+    const QueryRegion::Triangle* t = region.triangles + region.firstTriangle[i];
+    const QueryRegion::Triangle* end = t + region.triangleCount[i];
+    for (; t != end; ++t) {
+      if (t->hi[0] < lo[0] || t->lo[0] > hi[0] || t->hi[1] < lo[1] || t->lo[1] > hi[1] || t->hi[2] < lo[2] ||
+          t->lo[2] > hi[2])
+        continue;
+      btVector3 tri[3] = {btVector3(t->v[0], t->v[1], t->v[2]), btVector3(t->v[3], t->v[4], t->v[5]),
+                          btVector3(t->v[6], t->v[7], t->v[8])};
+      bridge.processTriangle(tri, t->part, t->index);
+    }
   }
   return cb.count;
 }

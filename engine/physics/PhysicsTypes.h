@@ -48,9 +48,28 @@ struct QueryRegion {
   Vector3 min, max;
   LayerMask mask = 0;
   TriggerRule rule = TriggerRule::Ignore;
+  // Set by the caller: colliders it returns true for are no part of the region's
+  // rays, on either path (a kart leaves out walls, which are never ground).
+  bool (*leaveOut)(const Collider& c, void* context) = nullptr;
+  void* leaveOutContext = nullptr;
   int count = -1;          // -1: not usable (never gathered, or more objects than kCapacity)
   uint64_t epoch = 0;      // the world's state when gathered
   const void* objects[kCapacity] = {};  // the physics world's own objects
+
+  // The triangles of each static mesh that lie in the box, in the mesh's own
+  // space and in the order its bounding tree gives them, so a ray tests a few
+  // triangles instead of walking the mesh's whole tree. A mesh with more
+  // triangles there than are left (firstTriangle -1) is walked as usual.
+  static constexpr int kTriangleCapacity = 512;
+  struct Triangle {
+    float v[9];
+    float lo[3], hi[3];
+    int part, index;
+  };
+  int firstTriangle[kCapacity] = {};
+  int triangleCount[kCapacity] = {};
+  int trianglesUsed = 0;
+  Triangle triangles[kTriangleCapacity];
 };
 
 struct ContactPoint {

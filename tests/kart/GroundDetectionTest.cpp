@@ -5,6 +5,7 @@
 
 #include "kart/GroundSurface.h"
 #include "kart/Kart.h"
+#include "kart/Markers.h"
 #include "tests/kart/KartTestWorld.h"
 
 using namespace Skidpan;
@@ -137,6 +138,26 @@ TEST(KartGroundDetection, EvaluateGroundHitsKeepsNearestForeignHit) {
   hits[3] = {{0, 0, 0}, {0, 1, 0}, 0.6f, nullptr, nullptr, nullptr};
   ASSERT_TRUE(k.EvaluateGroundHits(hits, out));
   EXPECT_EQ(out.transform, &other.GetTransform());  // earliest of equal distances, own collider skipped
+}
+
+// Wheel rays see through walls: two wall plates nearer than the ground under
+// every wheel would fill a two-hit buffer, yet the kart stands on the ground.
+TEST(KartGroundDetection, GroundRaysSeeThroughWalls) {
+  KartTestWorld w;
+  w.AddPlane(0);
+  for (float y : {0.3f, 0.15f}) w.AddBox({0, y, 0}, {3, 0.02f, 4}, false, "wallPlate").AddComponent<Wall>();
+  Kart& k = StillKart(w, {0, 0.5f, 0});
+  ASSERT_EQ(k.maxWheelCastHits, 2);
+  w.Flush();
+  w.Step();
+  EXPECT_TRUE(k.grounded);
+  EXPECT_NEAR(k.Compression(), 0.5f, 1e-3f);
+  for (auto& wheel : k.wheels) {
+    EXPECT_TRUE(wheel->grounded);
+    EXPECT_NEAR(wheel->contactDistance, 0.5f, 1e-3f);
+    ASSERT_NE(wheel->contactTr, nullptr);
+    EXPECT_EQ(wheel->contactTr->Object().name, "ground");
+  }
 }
 
 TEST(KartGroundDetection, OneWheelPerStepRotatesAndKeepsGrounded) {

@@ -1,5 +1,7 @@
 // Ray, sphere and line queries: buffers, order, masks, the trigger rule.
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "tests/engine/physics/PhysicsTestWorld.h"
 
@@ -91,6 +93,52 @@ TEST_F(PhysicsQueries, RegionRaysHitWhatWholeWorldRaysHit) {
   physics.GatherRegion({-2, -1, -2}, {2, 2, 2}, mask, TriggerRule::Ignore, region);
   EXPECT_EQ(region.count, -1);
   EXPECT_EQ(same({-1.9f, 1.5f, -1.5f}, 2), 2);
+}
+
+// A bumpy mesh, turned and moved, seen through regions small and large: the
+// triangles kept for a region give each ray exactly the hits of the mesh's
+// own tree walk, and a region too big for its triangle store walks the tree.
+TEST_F(PhysicsQueries, RegionRaysOnAMeshMatchItsTreeWalk) {
+  std::vector<Vector3> v;
+  std::vector<uint32_t> idx;
+  const int n = 40;  // 40 x 40 cells of 0.5 m, two triangles each
+  for (int z = 0; z <= n; ++z)
+    for (int x = 0; x <= n; ++x)
+      v.push_back({0.5f * float(x), 0.15f * std::sin(1.3f * float(x)) * std::cos(0.7f * float(z)), 0.5f * float(z)});
+  for (int z = 0; z < n; ++z)
+    for (int x = 0; x < n; ++x) {
+      uint32_t a = uint32_t(z * (n + 1) + x), b = a + 1, c = a + uint32_t(n + 1), d = c + 1;
+      idx.insert(idx.end(), {a, c, b, b, c, d});
+    }
+  SceneObject& ground = Object("bumps", {-10, 0, -10});
+  ground.GetTransform().SetRotation(Quaternion::Euler(4, 30, 0));
+  ground.AddComponent<MeshCollider>().SetMesh(v, idx);
+  StaticBox("block", {1, 0.3f, 1}, {0.6f, 0.6f, 0.6f});
+  world.Flush();
+
+  for (float half : {1.5f, 12.0f}) {
+    QueryRegion region;
+    physics.GatherRegion({-half, -3, -half}, {half, 3, half}, kAllLayers, TriggerRule::Ignore, region);
+    ASSERT_EQ(region.count, 2);
+    EXPECT_EQ(region.firstTriangle[0] >= 0 || region.firstTriangle[1] >= 0, half < 2)
+        << "a small region keeps the mesh's triangles, a large one walks its tree";
+    int hitsSeen = 0;
+    for (int i = 0; i < 200; ++i) {
+      Vector3 from{-1.4f + 0.0141f * float(i % 20) * 10, 2.5f, -1.4f + 0.141f * float(i / 20) * 2};
+      Vector3 dir{0.02f * float(i % 7 - 3), -1, 0.03f * float(i % 5 - 2)};
+      RaycastHit a[2], b[2];
+      int na = physics.Raycast(region, from, dir, 5, a, 2);
+      int nb = physics.Raycast(from, dir, 5, b, 2, kAllLayers, TriggerRule::Ignore);
+      ASSERT_EQ(na, nb) << "ray " << i;
+      for (int k = 0; k < na; ++k) {
+        EXPECT_EQ(a[k].collider, b[k].collider) << "ray " << i;
+        EXPECT_EQ(a[k].distance, b[k].distance) << "ray " << i;
+        EXPECT_EQ(a[k].normal, b[k].normal) << "ray " << i;
+      }
+      hitsSeen += na;
+    }
+    EXPECT_GT(hitsSeen, 200);  // every ray meets the mesh, some the block too
+  }
 }
 
 struct MaskCase {
