@@ -9,9 +9,13 @@
 namespace engine {
 
 SdlPlatform::SdlPlatform(SdlPlatformOptions options) : options_(std::move(options)) {
-  // The same GL ES 3.0 context on desktop and phone, made through EGL.
-  SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
-  SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+  // The same GL ES 3.0 context on desktop and phone. Under X it comes from
+  // GLX's ES profile where the driver offers one (SDL falls back to EGL where
+  // not): Mesa's software renderer then hands finished frames to the X server
+  // through shared memory instead of writing each one down the socket, which
+  // took several milliseconds a frame at 1280x720.
+  SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
   SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error_ = std::string("cannot start SDL video: ") + SDL_GetError() +

@@ -122,12 +122,12 @@ bool MakeMainTargets(State& s, int w, int h, int samples, float scale, std::stri
   return true;
 }
 
-// The mesh program's fragment source with its shadow filter chosen: five taps
-// (soft edges) or one (a quarter of the cost on a software renderer).
-std::string WithShadowTaps(const char* source, bool soft) {
+// A mesh program's source with its switches set (see kMeshVertex).
+std::string MeshSource(const char* source, bool softShadows, bool pixelFog, bool textured) {
   std::string s = source;
   auto line = s.find('\n');
-  s.insert(line + 1, soft ? "#define SOFT_SHADOWS 1\n" : "#define SOFT_SHADOWS 0\n");
+  s.insert(line + 1, std::string("#define SOFT_SHADOWS ") + (softShadows ? "1" : "0") + "\n#define PIXEL_FOG " +
+                         (pixelFog ? "1" : "0") + "\n#define TEXTURED " + (textured ? "1" : "0") + "\n");
   return s;
 }
 
@@ -154,13 +154,18 @@ View MakeView(const Camera& cam, float aspect) {
 
 GlRenderer::GlRenderer(GlRendererOptions options) : options_(options), state_(std::make_unique<State>()) {
   State& s = *state_;
-  const std::string meshFragment = WithShadowTaps(kMeshFragment, options_.softShadows);
+  const bool soft = options_.softShadows, pixelFog = options_.pixelFog;
+  const std::string meshVertex = MeshSource(kMeshVertex, soft, pixelFog, false),
+                    meshFragment = MeshSource(kMeshFragment, soft, pixelFog, false),
+                    texturedVertex = MeshSource(kMeshVertex, soft, pixelFog, true),
+                    texturedFragment = MeshSource(kMeshFragment, soft, pixelFog, true);
   struct {
     Program* p;
     const char* name;
     const char* vs;
     const char* fs;
-  } programs[] = {{&s.mesh, "mesh", kMeshVertex, meshFragment.c_str()},
+  } programs[] = {{&s.mesh, "mesh", meshVertex.c_str(), meshFragment.c_str()},
+                  {&s.meshTextured, "textured mesh", texturedVertex.c_str(), texturedFragment.c_str()},
                   {&s.depth, "shadow depth", kDepthVertex, kDepthFragment},
                   {&s.sky, "sky", kSkyVertex, kSkyFragment},
                   {&s.particle, "particles", kParticleVertex, kParticleFragment},

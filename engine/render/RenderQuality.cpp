@@ -51,9 +51,10 @@ GlRendererOptions RendererOptionsFor(RenderQuality q) {
       o.msaaSamples = 0;
       o.shadowMapSize = 1024;
       o.softShadows = false;
+      o.pixelFog = false;
       o.maxShadowDistance = 35.0f;
       o.renderTextureEvery = 2;
-      o.renderScale = 0.75f;
+      o.renderScale = 2.0f / 3.0f;
       break;
     case RenderQuality::Medium:
       o.msaaSamples = 2;

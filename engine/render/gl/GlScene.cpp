@@ -243,23 +243,26 @@ void DrawMeshes(State& s, const View& v, const Environment& env, RenderStats& st
     PutInstance(&s.instances[k * kInstanceFloats], s.items[s.order[k]]);
   UploadInstances(s);
 
-  Program& p = s.mesh;
-  auto bindProgram = [&] {
-    p.Use();
-    p.Set("uViewProj", v.viewProj);
-    p.Set("uLightViewProj", s.lightViewProj);
-    p.Set("uShadowsOn", v.shadows && s.shadowReady ? 1.0f : 0.0f);
-    p.Set("uToSun", -env.sunDirection.Normalized());
-    p.SetRgb("uSunColor", env.sunColor * env.sunIntensity);
-    p.SetRgb("uAmbSky", env.ambientSky * env.ambientIntensity);
-    p.SetRgb("uAmbGround", env.ambientGround * env.ambientIntensity);
-    p.Set("uShadowStrength", std::clamp(env.shadowStrength, 0.0f, 1.0f));
-    p.Set("uShadowTexel", s.shadowSize > 0 ? 1.0f / float(s.shadowSize) : 0.0f);
-    p.Set("uCamPos", v.position);
-    p.SetRgb("uFogColor", env.fogColor);
-    p.Set("uFog", v.fog ? Vector2(env.fogStart, env.fogEnd) : Vector2(1e9f, 2e9f));
-    p.Set("uTex", 0);
-    p.Set("uShadowMap", 1);
+  // Two builds of the mesh program: untextured materials (most of them) skip
+  // the texture lookup. Each is set up when first used in this pass.
+  Program* p = nullptr;
+  auto bindProgram = [&](Program& prog) {
+    p = &prog;
+    p->Use();
+    p->Set("uViewProj", v.viewProj);
+    p->Set("uLightViewProj", s.lightViewProj);
+    p->Set("uShadowsOn", v.shadows && s.shadowReady ? 1.0f : 0.0f);
+    p->Set("uToSun", -env.sunDirection.Normalized());
+    p->SetRgb("uSunColor", env.sunColor * env.sunIntensity);
+    p->SetRgb("uAmbSky", env.ambientSky * env.ambientIntensity);
+    p->SetRgb("uAmbGround", env.ambientGround * env.ambientIntensity);
+    p->Set("uShadowStrength", std::clamp(env.shadowStrength, 0.0f, 1.0f));
+    p->Set("uShadowTexel", s.shadowSize > 0 ? 1.0f / float(s.shadowSize) : 0.0f);
+    p->Set("uCamPos", v.position);
+    p->SetRgb("uFogColor", env.fogColor);
+    p->Set("uFog", v.fog ? Vector2(env.fogStart, env.fogEnd) : Vector2(1e9f, 2e9f));
+    p->Set("uTex", 0);
+    p->Set("uShadowMap", 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, s.shadowTex);
     glActiveTexture(GL_TEXTURE0);
@@ -268,7 +271,6 @@ void DrawMeshes(State& s, const View& v, const Environment& env, RenderStats& st
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW);  // the game's faces are clockwise seen from the front
   };
-  bindProgram();
   const Material* bound = nullptr;
   bool betweenDone = !betweenPasses;
   auto runBetween = [&] {
@@ -278,7 +280,7 @@ void DrawMeshes(State& s, const View& v, const Environment& env, RenderStats& st
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     betweenPasses();
-    bindProgram();
+    p = nullptr;
     bound = nullptr;
   };
   for (size_t k = 0; k < s.order.size();) {
@@ -292,16 +294,20 @@ void DrawMeshes(State& s, const View& v, const Environment& env, RenderStats& st
       const Material& m = *first.material;
       if (&m != bound) {
         bound = &m;
+        GLuint tex = m.renderTexture ? s.res.TargetColor(m.renderTexture) : s.res.Texture(m.texture);
+        Program& wanted = tex ? s.meshTextured : s.mesh;
+        if (p != &wanted) bindProgram(wanted);
         Color c = m.color;
         if (m.transparent) c.a *= std::clamp(m.fade, 0.0f, 1.0f);
-        p.Set("uMatColor", c);
-        p.Set("uVertexColors", m.vertexColors ? 1.0f : 0.0f);
-        p.Set("uLit", m.lit ? 1.0f : 0.0f);
-        p.Set("uFogOn", m.fog ? 1.0f : 0.0f);
-        p.Set("uAlpha", 1.0f);
-        GLuint tex = m.renderTexture ? s.res.TargetColor(m.renderTexture) : s.res.Texture(m.texture);
-        p.Set("uFlipV", m.renderTexture ? 1.0f : 0.0f);
-        glBindTexture(GL_TEXTURE_2D, tex ? tex : s.res.White());
+        p->Set("uMatColor", c);
+        p->Set("uVertexColors", m.vertexColors ? 1.0f : 0.0f);
+        p->Set("uLit", m.lit ? 1.0f : 0.0f);
+        p->Set("uFogOn", m.fog ? 1.0f : 0.0f);
+        p->Set("uAlpha", 1.0f);
+        if (tex) {
+          p->Set("uFlipV", m.renderTexture ? 1.0f : 0.0f);
+          glBindTexture(GL_TEXTURE_2D, tex);
+        }
         if (m.doubleSided)
           glDisable(GL_CULL_FACE);
         else

@@ -3,6 +3,11 @@
 namespace engine::gl {
 
 // Lit meshes: hemispheric ambient, one sun with a filtered shadow map, linear fog.
+// Built with three switches (lines put after the version line):
+//   SOFT_SHADOWS 1/0  five shadow taps or one
+//   PIXEL_FOG 1/0     fog worked out per pixel or per vertex (cheaper to fill)
+//   TEXTURED 1/0      the material's texture is sampled, or the program is for
+//                     untextured materials only (one lookup less per pixel)
 const char* const kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -19,21 +24,38 @@ layout(location = 11) in vec4 iTint;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform float uShadowsOn;
-out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
+// Position in the shadow map's [0, 1] cube (its projection is orthographic);
+// outside it (x = -1) where the mesh takes no shadows.
+out vec3 vLight;
+#if PIXEL_FOG
+out vec3 vWorld;
+#else
+uniform vec3 uCamPos;
+uniform vec2 uFog;
+uniform float uFogOn;
+out float vFog;
+#endif
+#if TEXTURED
 out vec2 vUV;
-out vec4 vLight;
-out float vReceive;
+#endif
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPos, 1.0);
-  vWorld = world.xyz;
   vNormal = mat3(iNormal0.xyz, iNormal1, iNormal2) * aNormal;
-  vReceive = iNormal0.w * uShadowsOn;
   vColor = aColor * iTint;
+  vec4 light = uLightViewProj * world;
+  vLight = iNormal0.w * uShadowsOn > 0.5 ? light.xyz / light.w * 0.5 + 0.5 : vec3(-1.0);
+#if PIXEL_FOG
+  vWorld = world.xyz;
+#else
+  float dist = length(world.xyz - uCamPos);
+  vFog = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) * uFogOn;
+#endif
+#if TEXTURED
   vUV = aUV;
-  vLight = uLightViewProj * world;
+#endif
   gl_Position = uViewProj * world;
 }
 )";
@@ -41,16 +63,24 @@ void main() {
 const char* const kMeshFragment = R"(#version 300 es
 precision highp float;
 precision highp sampler2DShadow;
-in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
+in vec3 vLight;
+#if PIXEL_FOG
+in vec3 vWorld;
+uniform vec3 uCamPos;
+uniform vec2 uFog;
+uniform float uFogOn;
+#else
+in float vFog;
+#endif
+#if TEXTURED
 in vec2 vUV;
-in vec4 vLight;
-in float vReceive;
-uniform vec4 uMatColor;
-uniform float uVertexColors;
 uniform sampler2D uTex;
 uniform float uFlipV;
+#endif
+uniform vec4 uMatColor;
+uniform float uVertexColors;
 uniform float uLit;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
@@ -59,16 +89,12 @@ uniform vec3 uAmbGround;
 uniform float uShadowStrength;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
-uniform vec3 uCamPos;
 uniform vec3 uFogColor;
-uniform vec2 uFog;
-uniform float uFogOn;
 uniform float uAlpha;
 out vec4 fragColor;
 
 float SunVisibility(float ndl) {
-  if (vReceive < 0.5) return 1.0;
-  vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+  vec3 p = vLight;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float bias = 0.0006 + 0.0018 * (1.0 - ndl);
   float z = p.z - bias;
@@ -87,8 +113,10 @@ float SunVisibility(float ndl) {
 
 void main() {
   vec4 base = uMatColor * mix(vec4(1.0, 1.0, 1.0, vColor.a), vColor, uVertexColors);
+#if TEXTURED
   vec2 uv = vec2(vUV.x, mix(vUV.y, 1.0 - vUV.y, uFlipV));
   base *= texture(uTex, uv);
+#endif
   vec3 col = base.rgb;
   if (uLit > 0.5) {
     vec3 n = normalize(vNormal);
@@ -98,8 +126,12 @@ void main() {
     vec3 amb = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
     col *= amb + uSunColor * ndl * mix(1.0 - uShadowStrength, 1.0, vis);
   }
+#if PIXEL_FOG
   float dist = length(vWorld - uCamPos);
   float f = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) * uFogOn;
+#else
+  float f = vFog;
+#endif
   col = mix(col, uFogColor, f);
   fragColor = vec4(col, base.a * uAlpha);
 }

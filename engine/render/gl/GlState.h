@@ -44,7 +44,7 @@ struct View {
 
 struct State {
   Resources res;
-  Program mesh, depth, sky, particle, line, overlay, present;
+  Program mesh, meshTextured, depth, sky, particle, line, overlay, present;  // mesh: untextured materials
 
   GLuint instanceVbo = 0;
   std::vector<float> instances;

@@ -356,3 +356,48 @@ TEST_F(RenderGl, AScaledPictureFillsTheFrameAndTheOverlayStaysSharp) {
   ExpectColor(At(16, 16), Color::Green());  // the overlay's own pixels, edge to edge
   ExpectColor(At(17, 16), kSky);
 }
+
+// The cheap fog (worked out at the vertices) gives the same fade as the fog
+// worked out per pixel: from clear near the camera to the fog colour far away.
+TEST_F(RenderGl, FogPerVertexFadesLikeFogPerPixel) {
+  for (bool pixelFog : {true, false}) {
+    world->RemoveSystem(renderer.get());
+    GlRendererOptions ro;
+    ro.msaaSamples = 0;
+    ro.shadowMapSize = 0;
+    ro.pixelFog = pixelFog;
+    renderer = std::make_unique<GlRenderer>(ro);
+    ASSERT_TRUE(renderer->Ok()) << renderer->InitError();
+    renderer->SetScreenSize(160, 120);
+    Environment env;
+    env.skyTop = env.skyHorizon = env.skyGround = kSky;
+    env.sunDiscSize = 0;
+    env.fogColor = Color::White();
+    env.fogStart = 8;
+    env.fogEnd = 40;
+    renderer->SetEnvironment(env);
+    world->AddSystem(renderer.get());
+    if (pixelFog) {
+      camera->GetTransform().SetPose({0, 2, 0}, Quaternion::LookRotation({0, -0.12f, 1}, Vector3::Up()));
+      MeshBuilder b;
+      b.Grid({40, 200}, 40, [](int, int) { return Color::Black(); });
+      auto mat = MakeMaterial(Color::Black(), false);  // unlit black: the fog alone shows
+      Add(b.Build(), mat, {0, 0, 100});
+    }
+    Draw();
+    std::vector<Rgb> column;
+    for (int y = 119; y >= 0; y -= 2) column.push_back(At(80, y));
+    static std::vector<Rgb> perPixel;
+    if (pixelFog) {
+      perPixel = column;
+      EXPECT_LT(column.front().Luma(), 40) << "near the camera the ground is clear";
+      continue;
+    }
+    bool reachedFog = false;
+    for (size_t i = 0; i < column.size(); ++i) {
+      EXPECT_NEAR(column[i].Luma(), perPixel[i].Luma(), 12) << "row " << i;
+      if (perPixel[i].Luma() > 200 && perPixel[i].r > 200) reachedFog = true;  // white fog, not the blue sky
+    }
+    EXPECT_TRUE(reachedFog) << "the far ground should be in the fog";
+  }
+}
