@@ -74,17 +74,20 @@ const GameAudioClips& GameAudioClipSet() {
   return clips;
 }
 
-AudioManager& AddGameAudio(engine::SceneObject& obj, engine::SceneObject* on, engine::SceneObject* off) {
+AudioManager& AddGameAudio(engine::SceneObject& obj, engine::SceneObject* on, engine::SceneObject* off,
+                           bool sounds) {
   auto& player = obj.AddComponent<engine::SoundPlayer>();
   player.spatial = false;
   player.dopplerLevel = 0.0f;
   auto& am = obj.AddComponent<AudioManager>();
-  const GameAudioClips& c = GameAudioClipSet();
-  am.buttonClick = c.click;
-  am.levelComplete = c.levelComplete;
-  am.levelFailed = c.levelFailed;
-  am.AmmoCollect = c.itemPickup;
-  am.StarSound = c.star;
+  if (sounds) {
+    const GameAudioClips& c = GameAudioClipSet();
+    am.buttonClick = c.click;
+    am.levelComplete = c.levelComplete;
+    am.levelFailed = c.levelFailed;
+    am.AmmoCollect = c.itemPickup;
+    am.StarSound = c.star;
+  }
   am.On = on;
   am.Off = off;
   return am;

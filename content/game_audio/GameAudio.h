@@ -19,8 +19,9 @@ struct GameAudioClips {
 const GameAudioClips& GameAudioClipSet();
 
 // Adds a non-spatial sound player and an AudioManager with the clips to `obj`.
-// on/off: the sound switch's markers (may be null).
+// on/off: the sound switch's markers (may be null). Without `sounds` (a headless
+// run, where nobody hears them) the clips are not made and the manager plays nothing.
 AudioManager& AddGameAudio(engine::SceneObject& obj, engine::SceneObject* on = nullptr,
-                           engine::SceneObject* off = nullptr);
+                           engine::SceneObject* off = nullptr, bool sounds = true);
 
 }  // namespace content

@@ -156,7 +156,7 @@ void BuildGamePlay(engine::Scene& scene, const GamePlayConfig& c) {
   auto& gm = mgr.AddComponent<GameManager>();
   auto& rm = mgr.AddComponent<RaceManager>();
   gm.rm = &rm;
-  AddGameAudio(scene.CreateObject("AudioManager"));
+  AddGameAudio(scene.CreateObject("AudioManager"), nullptr, nullptr, c.visuals);
   if (auto* input = world.GetSystem<engine::InputSystem>()) Skidpan::DefineKartControls(*input);
   auto& inputManager = scene.CreateObject("InputManager").AddComponent<Skidpan::InputManager>();
 

@@ -126,7 +126,15 @@ size_t CentreLine::Nearest(float x, float z, float* sqrDistance) const {
         if (std::max(std::abs(dx), std::abs(dz)) != ring) continue;
         int bx = cx + dx, bz = cz + dz;
         if (bx < 0 || bz < 0 || bx >= cellsX_ || bz >= cellsZ_) continue;
-        for (uint32_t i : buckets_[static_cast<size_t>(bz * cellsX_ + bx)]) {
+        const std::vector<uint32_t>& bucket = buckets_[static_cast<size_t>(bz * cellsX_ + bx)];
+        if (bucket.empty()) continue;
+        // A cell whose box (widened a centimetre against rounding) is farther
+        // than the best so far holds nothing nearer.
+        const float x0 = minX_ + static_cast<float>(bx) * kCell - 0.01f, z0 = minZ_ + static_cast<float>(bz) * kCell - 0.01f;
+        const float ox = std::max({x0 - x, x - (x0 + kCell + 0.02f), 0.0f});
+        const float oz = std::max({z0 - z, z - (z0 + kCell + 0.02f), 0.0f});
+        if (ox * ox + oz * oz > bestD) continue;
+        for (uint32_t i : bucket) {
           float ex = x - samples_[i].centre.x, ez = z - samples_[i].centre.z;
           float d = ex * ex + ez * ez;
           if (d < bestD || (d == bestD && i < best)) {

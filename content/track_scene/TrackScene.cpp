@@ -51,9 +51,11 @@ struct Builder {
   SceneObject& Make(const std::string& name, SceneObject& parent) {
     return scene.CreateObject(name, &parent.GetTransform());
   }
-  void Draw(SceneObject& o, engine::MeshRef mesh, bool shadows = true) {
+  // `make` gives the mesh; it is not called at all for a run without visuals.
+  template <class MakeMesh>
+  void Draw(SceneObject& o, MakeMesh&& make, bool shadows = true) {
     if (!options.visuals) return;
-    auto& r = o.AddComponent<engine::MeshRenderer>(std::move(mesh), material);
+    auto& r = o.AddComponent<engine::MeshRenderer>(make(), material);
     r.castShadows = shadows ? engine::ShadowCasting::On : engine::ShadowCasting::Off;
   }
   void Surface(SceneObject& o, const char* name) { o.AddComponent<Skidpan::GroundSurface>().props = out.Surface(name); }
@@ -136,11 +138,11 @@ struct Builder {
     out.road = &Make("Road", *out.root);
     out.road->AddComponent<engine::MeshCollider>().SetMesh(data.roadCollider.vertices, data.roadCollider.indices);
     Surface(*out.road, "road");
-    Draw(*out.road, ToMesh(data.road), false);
+    Draw(*out.road, [&] { return ToMesh(data.road); }, false);
     out.verges = &Make("Verges", *out.root);
     out.verges->AddComponent<engine::MeshCollider>().SetMesh(data.vergeCollider.vertices, data.vergeCollider.indices);
     Surface(*out.verges, "verge");
-    Draw(*out.verges, ToMesh(data.verges), false);
+    Draw(*out.verges, [&] { return ToMesh(data.verges); }, false);
 
     SceneObject& kerbs = Make("Kerbs", *out.root);
     char name[32];
@@ -150,7 +152,7 @@ struct Builder {
       SceneObject& o = Make(name, kerbs);
       o.AddComponent<engine::MeshCollider>().SetMesh(k.collider.vertices, k.collider.indices);
       Surface(o, "kerb");
-      Draw(o, ToMesh(k.mesh), false);
+      Draw(o, [&] { return ToMesh(k.mesh); }, false);
       out.kerbs.push_back(&o);
     }
     SceneObject& walls = Make("Walls", *out.root);
@@ -161,7 +163,7 @@ struct Builder {
       o.tag = "Wall";
       o.AddComponent<engine::MeshCollider>().SetMesh(w.collider.vertices, w.collider.indices);
       o.AddComponent<Skidpan::Wall>();
-      Draw(o, ToMesh(w.mesh));
+      Draw(o, [&] { return ToMesh(w.mesh); });
       out.walls.push_back(&o);
     }
   }
@@ -182,7 +184,7 @@ struct Builder {
     out.terrain->AddComponent<engine::TerrainCollider>();
     auto& surface = out.terrain->AddComponent<Skidpan::TerrainSurface>();
     for (const std::string& layer : t.layers) surface.groundSurfaces.push_back(out.Surface(layer));
-    Draw(*out.terrain, ToMesh(t.mesh, corner), false);
+    Draw(*out.terrain, [&] { return ToMesh(t.mesh, corner); }, false);
   }
 
   // A trigger box at a placement's pose.
@@ -208,7 +210,7 @@ struct Builder {
       std::snprintf(name, sizeof name, "ItemBox%02zu", i);
       SceneObject& o = PlacedTrigger(name, boxes, p, p.size, {});
       // The box is drawn by a child, which may turn while the trigger keeps still.
-      Draw(Make("Model", o), props.ItemBox());
+      Draw(Make("Model", o), [&] { return props.ItemBox(); });
       out.itemBoxes.push_back(&o);
     }
     SceneObject& pads = Make("BoostPads", *out.root);
@@ -220,7 +222,7 @@ struct Builder {
       pad.boostAmount = p.amount;
       pad.boostForce = p.force;
       pad.continuous = p.continuous;
-      Draw(o, props.BoostPad(p.size.x, p.size.z), false);
+      Draw(o, [&] { return props.BoostPad(p.size.x, p.size.z); }, false);
       out.boostPads.push_back(&o);
     }
     SceneObject& hazards = Make("Hazards", *out.root);
@@ -229,7 +231,7 @@ struct Builder {
       std::snprintf(name, sizeof name, "Hazard%02zu", i);
       SceneObject& o = FloorTrigger(name, hazards, p);
       o.AddComponent<Skidpan::Hazard>().spinCount = p.spinCount;
-      Draw(o, props.Oil(p.size.x * 0.5f), false);
+      Draw(o, [&] { return props.Oil(p.size.x * 0.5f); }, false);
       out.hazards.push_back(&o);
     }
     SceneObject& obstacles = Make("Obstacles", *out.root);
@@ -253,7 +255,7 @@ struct Builder {
     o.GetTransform().SetPose(p.position, rot);
     if (p.kind == "startArch") {
       float span = data.line->At(p.distance).width + 3;
-      Draw(o, props.StartArch(span));
+      Draw(o, [&] { return props.StartArch(span); });
       for (float x : {-span * 0.5f, span * 0.5f}) {
         SceneObject& pillar = Make("Pillar", o);
         pillar.GetTransform().SetLocalPosition({x, 3, 0});
@@ -275,7 +277,7 @@ struct Builder {
         c.size = shape.size;
       }
     }
-    Draw(o, props.Prop(p.kind));
+    Draw(o, [&] { return props.Prop(p.kind); });
     return o;
   }
 };

@@ -72,3 +72,14 @@ TEST(AudioManager, TheLatestIsTheInstanceAndADestroyedOneLetsGo) {
   s.world.Tick(0.02f);
   EXPECT_EQ(AudioManager::instance, nullptr);
 }
+
+TEST(AudioManager, WithoutSoundsNothingIsMadeOrPlayed) {
+  SoundWorld s;
+  auto& quiet = content::AddGameAudio(s.world.CreateObject("Quiet"), nullptr, nullptr, /*sounds=*/false);
+  s.world.Flush();
+  EXPECT_FALSE(quiet.buttonClick || quiet.levelComplete || quiet.levelFailed || quiet.AmmoCollect || quiet.StarSound);
+  ASSERT_TRUE(quiet.gameAudio);
+  quiet.Stars();
+  quiet.LevelComplete();
+  EXPECT_EQ(quiet.gameAudio->OneShotsPlaying(), 0);
+}
