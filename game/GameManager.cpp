@@ -253,8 +253,16 @@ void GameManager::OnAppPause(bool paused) {
   if (paused && !paused_ && !completeShown_ && !load_) pauseBtn();
 }
 
+// Leaving the race runs the clock again (the loading bar moves), so it is no
+// longer paused either: the flag and the time scale agree.
+void GameManager::EndPause() {
+  paused_ = false;
+  SetActive(pausePnl, false);
+}
+
 void GameManager::Restart() {
   Click();
+  EndPause();
   GetWorld().time.timeScale = 1;
   engine::SetMasterVolume(GetWorld(), 1);
   StartRoutine(Wait("GamePlay"));
@@ -266,6 +274,7 @@ void GameManager::NextButton() {
   const int last = std::max(0, int(levels.size()) - 1);
   // Stops at the last level instead of indexing past the list.
   store.SetInt(progress::kLevel, std::min(last, progress::SaturatingAdd(store.GetInt(progress::kLevel), 1)));
+  EndPause();
   GetWorld().time.timeScale = 1;
   StartRoutine(Wait("GamePlay"));
 }
@@ -273,6 +282,7 @@ void GameManager::NextButton() {
 void GameManager::HomeButton() {
   Click();
   engine::SetMasterVolume(GetWorld(), 1);
+  EndPause();
   GetWorld().time.timeScale = 1;
   std::string target = "MainMenu";
   if (GetWorld().SceneIndex(target) < 0) target = homeFallbackScene;

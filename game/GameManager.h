@@ -92,6 +92,7 @@ class GameManager : public RaceFlow {
  private:
   void Pause();
   void GoOn();
+  void EndPause();
   void SetDriversEnabled(bool on);
   void HoldPlayer(bool hold);
   bool holding_ = false;

@@ -228,12 +228,13 @@ Image& BuildModal(Transform& root, const std::shared_ptr<Demo>& d) {
   MakeLabel(box.GetTransform(), "Modal text", {Anchor::Top, {0, 40}, {680, 160}},
             "A panel switched on over the others.\nIt blocks what is behind it.", 34, kText);
   Image* dp = &dim;
-  // Web addresses go to the desktop's browser; anything but http or https is refused.
+  // Web addresses go to the desktop's browser; anything but http or https is refused, and
+  // a second one within a second is ignored.
   auto open = [d, dp](const char* url) {
     SystemServices* services = FindServices(dp->GetWorld());
     bool ok = services && services->OpenUrl(url);
     d->Play(ok ? d->sounds.chime : d->sounds.buzz);
-    d->Say(std::string(ok ? "opened " : "refused ") + url);
+    d->Say(std::string(ok ? "opened " : "not opened (the log says why): ") + url);
   };
   MakeButton(box.GetTransform(), "Open page", {Anchor::Bottom, {-250, -40}, {220, 84}}, "Web page", kBlue,
              [open] { open("https://example.org/"); }, 28);

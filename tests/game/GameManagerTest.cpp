@@ -141,6 +141,7 @@ TEST(GameManager, RestartNextAndHome) {
   for (auto c : cases) {
     RaceWorld r(3, 1);
     r.w.Tick(0.02f);
+    r.gm->pauseBtn();  // from the pause panel: leaving ends the pause with the frozen clock
     std::string b = c.button;
     if (b == "Restart") r.gm->Restart();
     if (b == "Next") r.gm->NextButton();
@@ -148,6 +149,8 @@ TEST(GameManager, RestartNextAndHome) {
     EXPECT_EQ(r.store.GetInt("level"), c.levelAfter) << c.button;
     EXPECT_TRUE(r.loading->ActiveSelf()) << c.button;
     EXPECT_EQ(r.w.time.timeScale, 1) << c.button;
+    EXPECT_FALSE(r.gm->Paused()) << c.button;
+    EXPECT_FALSE(r.pause->ActiveSelf()) << c.button;
     for (int i = 0; i < 20; ++i) r.w.Tick(0.02f);
     EXPECT_EQ(r.w.CurrentScene().Name(), c.scene) << c.button;
   }
