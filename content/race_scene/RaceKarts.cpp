@@ -17,6 +17,7 @@
 #include "content/items/ItemRig.h"
 #include "items/ItemCaster.h"
 #include "kart/Kart.h"
+#include "kart/KartWheel.h"
 #include "race/CarCpmanager.h"
 
 namespace content {
@@ -84,6 +85,10 @@ RaceKart BuildRaceKart(engine::Scene& scene, const char* name, const RaceKartOpt
     AttachKartEffects(kart);
     AttachTyreMarks(kart);
     out.sounds = GatherSounds(scene, kart);
+  } else {
+    // Nobody sees the wheels turn and steer: their models are not posed each frame.
+    for (auto& w : kart.wheels)
+      if (auto* wheel = w.Get()) wheel->visualWheel = nullptr;
   }
   auto& laps = root.AddComponent<CarCpmanager>();
   laps.player = o.player;

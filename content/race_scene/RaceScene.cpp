@@ -235,18 +235,22 @@ void BuildGamePlay(engine::Scene& scene, const GamePlayConfig& c) {
   }
   rm.carfordistance = ranked;
 
-  // The chase camera; it is pointed at the player's kart by the set-up.
-  engine::SceneObject& cam = scene.CreateObject("Main Camera");
-  auto& camera = cam.AddComponent<engine::Camera>();
-  camera.fieldOfView = 62;
-  camera.nearClip = 0.2f;
-  camera.farClip = 900;
-  cam.AddComponent<engine::AudioListener>();
-  gm.kc = &cam.AddComponent<Skidpan::KartCamera>();
-  // The scene's camera names the first car, so its creation step finds a body and
-  // the set-up's later choice of car is followed.
-  if (!gm.player.empty())
-    if (auto* o = gm.player.front().Get()) gm.kc->targetKart = o->GetComponent<Skidpan::Kart>();
+  // The chase camera, where there is a picture or screens; it is pointed at the
+  // player's kart by the set-up. A plain headless race has none: it only
+  // watches (its obstruction rays were a twentieth of such a race's work).
+  if (c.visuals || c.screens) {
+    engine::SceneObject& cam = scene.CreateObject("Main Camera");
+    auto& camera = cam.AddComponent<engine::Camera>();
+    camera.fieldOfView = 62;
+    camera.nearClip = 0.2f;
+    camera.farClip = 900;
+    cam.AddComponent<engine::AudioListener>();
+    gm.kc = &cam.AddComponent<Skidpan::KartCamera>();
+    // The scene's camera names the first car, so its creation step finds a body and
+    // the set-up's later choice of car is followed.
+    if (!gm.player.empty())
+      if (auto* o = gm.player.front().Get()) gm.kc->targetKart = o->GetComponent<Skidpan::Kart>();
+  }
 
   if (c.visuals || c.screens) {
     RaceHud hud = BuildRaceHud(scene, gm, *playerLaps.front());

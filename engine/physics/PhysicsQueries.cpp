@@ -182,8 +182,9 @@ struct RegionGather : btBroadphaseAabbCallback {
   }
 };
 
-// Copies the mesh triangles a box touches into the region, in the order the
-// mesh's tree reports them; gives up (leaving the mesh to be walked) when full.
+// Copies the mesh or height-field triangles a box touches into the region, in
+// the order the shape reports them; gives up (leaving the shape to its own ray
+// walk) when full.
 struct RegionTriangles : btTriangleCallback {
   QueryRegion& region;
   int first;
@@ -230,7 +231,9 @@ void GatherTriangles(QueryRegion& region, int i) {
   region.triangleCount[i] = 0;
   const auto* obj = static_cast<const btCollisionObject*>(region.objects[i]);
   const btCollisionShape* shape = obj->getCollisionShape();
-  if (!shape || shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) return;
+  if (!shape) return;
+  const int type = shape->getShapeType();
+  if (type != TRIANGLE_MESH_SHAPE_PROXYTYPE && type != TERRAIN_SHAPE_PROXYTYPE) return;
   // The box in the mesh's own space (the bounds of its corners there).
   const btTransform inv = obj->getWorldTransform().inverse();
   btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
@@ -242,7 +245,7 @@ void GatherTriangles(QueryRegion& region, int i) {
     hi.setMax(p);
   }
   RegionTriangles gather(region);
-  static_cast<const btBvhTriangleMeshShape*>(shape)->processAllTriangles(&gather, lo, hi);
+  static_cast<const btConcaveShape*>(shape)->processAllTriangles(&gather, lo, hi);
   if (gather.full) {
     region.trianglesUsed = gather.first;
     return;
@@ -325,7 +328,7 @@ int PhysicsWorld::Raycast(const QueryRegion& region, Vector3 origin, Vector3 dir
       btCollisionWorld::rayTestSingle(fromT, toT, obj, obj->getCollisionShape(), obj->getWorldTransform(), cb);
       continue;
     }
-    // A mesh: its triangles near the ray, tested as its own tree walk would.
+    // A mesh or height field: its triangles near the ray, tested as its own ray walk would.
     const btTransform inv = obj->getWorldTransform().inverse();
     const btVector3 fromL = inv * from, toL = inv * to;
     // Widened by a centimetre: Bullet's triangle test accepts hits a hair outside an edge.

@@ -56,10 +56,10 @@ struct QueryRegion {
   uint64_t epoch = 0;      // the world's state when gathered
   const void* objects[kCapacity] = {};  // the physics world's own objects
 
-  // The triangles of each static mesh that lie in the box, in the mesh's own
-  // space and in the order its bounding tree gives them, so a ray tests a few
-  // triangles instead of walking the mesh's whole tree. A mesh with more
-  // triangles there than are left (firstTriangle -1) is walked as usual.
+  // The triangles of each static mesh and height field that lie in the box, in
+  // the shape's own space and in the order the shape gives them, so a ray tests
+  // a few triangles instead of walking the shape's tree or grid. A shape with
+  // more triangles there than are left (firstTriangle -1) is walked as usual.
   static constexpr int kTriangleCapacity = 512;
   struct Triangle {
     float v[9];

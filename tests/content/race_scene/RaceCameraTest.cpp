@@ -24,6 +24,7 @@ TEST(RaceCamera, FollowsThePlayersKartAroundTheTrack) {
   content::GamePlayConfig config;
   config.assetsDir = std::filesystem::path(SKIDPAN_SOURCE_DIR) / "assets";
   config.visuals = false;
+  config.screens = true;  // a headless race without screens has no camera at all
   config.autopilot = true;
   content::RegisterGamePlayScene(world, config);
   ASSERT_TRUE(world.LoadScene("GamePlay"));
@@ -42,4 +43,24 @@ TEST(RaceCamera, FollowsThePlayersKartAroundTheTrack) {
   const engine::Vector3 start = c;
   for (int i = 0; i < 60 * 4; ++i) world.Tick(frame);
   EXPECT_GT((camera->GetTransform().Position() - start).Magnitude(), 20.0f) << "the camera moves with the racing kart";
+}
+
+TEST(RaceCamera, APlainHeadlessRaceHasNone) {
+  engine::PhysicsWorld physics;
+  engine::World world;
+  world.AddSystem(&physics);
+  engine::SettingsStore store;
+  world.Provide(&store);
+  store.SetInt("level", 0);
+  content::GamePlayConfig config;
+  config.assetsDir = std::filesystem::path(SKIDPAN_SOURCE_DIR) / "assets";
+  config.visuals = false;
+  config.autopilot = true;
+  content::RegisterGamePlayScene(world, config);
+  ASSERT_TRUE(world.LoadScene("GamePlay"));
+  world.Tick(0);
+  for (int i = 0; i < 60 * 4; ++i) world.Tick(1.0f / 60);  // through the set-up and the start
+  EXPECT_EQ(world.FindObjectOfType<Skidpan::KartCamera>(), nullptr);
+  auto* kart = world.FindObjectOfType<Skidpan::Kart>();
+  ASSERT_NE(kart, nullptr);
 }
