@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "kart/Kart.h"
@@ -49,11 +50,18 @@ void Kart::GatherGroundRegion(int firstWheel, int lastWheel) {
   Vector3 lo{std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
              std::numeric_limits<float>::infinity()};
   Vector3 hi = -lo;
+  // The ray directions are unit length; the margin below covers their rounding.
+  auto grow = [&](Vector3 p) {
+    lo.x = p.x < lo.x ? p.x : lo.x;
+    lo.y = p.y < lo.y ? p.y : lo.y;
+    lo.z = p.z < lo.z ? p.z : lo.z;
+    hi.x = p.x > hi.x ? p.x : hi.x;
+    hi.y = p.y > hi.y ? p.y : hi.y;
+    hi.z = p.z > hi.z ? p.z : hi.z;
+  };
   auto add = [&](Vector3 origin, Vector3 dir, float length) {
-    float n = dir.Magnitude();
-    Vector3 end = n > 1e-6f && length > 0 ? origin + dir * (length / n) : origin;
-    lo = Vector3::Min(lo, Vector3::Min(origin, end));
-    hi = Vector3::Max(hi, Vector3::Max(origin, end));
+    grow(origin);
+    if (length > 0) grow(origin + dir * length);
   };
   engine::Transform& rot = *rotator;
   for (int i = firstWheel; i < lastWheel; ++i) {
@@ -69,7 +77,11 @@ void Kart::GatherGroundRegion(int firstWheel, int lastWheel) {
     return static_cast<Kart*>(kart)->groundLookup.Of(c).wall != nullptr;
   };
   groundRegion.leaveOutContext = this;
-  const Vector3 margin{0.01f, 0.01f, 0.01f};
+  // Gathered a little wider than this step needs, the region serves the next
+  // few steps too while the kart stays inside it and nothing changes there.
+  groundRegion.reach = 1.0f;
+  groundRegion.callerVersion = GetScene().ComponentsVersion();
+  const Vector3 margin{0.02f, 0.02f, 0.02f};
   physics->GatherRegion(lo - margin, hi + margin, wheelCastMask, engine::TriggerRule::Ignore, groundRegion);
 }
 

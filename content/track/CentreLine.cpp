@@ -120,29 +120,41 @@ size_t CentreLine::Nearest(float x, float z, float* sqrDistance) const {
   size_t best = 0;
   float bestD = std::numeric_limits<float>::max();
   const int maxRing = std::max(cellsX_, cellsZ_);
-  for (int ring = 0; ring <= maxRing; ++ring) {
-    for (int dz = -ring; dz <= ring; ++dz)
-      for (int dx = -ring; dx <= ring; ++dx) {
-        if (std::max(std::abs(dx), std::abs(dz)) != ring) continue;
-        int bx = cx + dx, bz = cz + dz;
-        if (bx < 0 || bz < 0 || bx >= cellsX_ || bz >= cellsZ_) continue;
-        const std::vector<uint32_t>& bucket = buckets_[static_cast<size_t>(bz * cellsX_ + bx)];
-        if (bucket.empty()) continue;
-        // A cell whose box (widened a centimetre against rounding) is farther
-        // than the best so far holds nothing nearer.
-        const float x0 = minX_ + static_cast<float>(bx) * kCell - 0.01f, z0 = minZ_ + static_cast<float>(bz) * kCell - 0.01f;
-        const float ox = std::max({x0 - x, x - (x0 + kCell + 0.02f), 0.0f});
-        const float oz = std::max({z0 - z, z - (z0 + kCell + 0.02f), 0.0f});
-        if (ox * ox + oz * oz > bestD) continue;
-        for (uint32_t i : bucket) {
-          float ex = x - samples_[i].centre.x, ez = z - samples_[i].centre.z;
-          float d = ex * ex + ez * ez;
-          if (d < bestD || (d == bestD && i < best)) {
-            bestD = d;
-            best = i;
-          }
-        }
+  // One cell's samples; the best is the nearest, the lowest index among equals,
+  // whatever order the cells are visited in.
+  auto visit = [&](int bx, int bz) {
+    if (bx < 0 || bz < 0 || bx >= cellsX_ || bz >= cellsZ_) return;
+    const std::vector<uint32_t>& bucket = buckets_[static_cast<size_t>(bz * cellsX_ + bx)];
+    if (bucket.empty()) return;
+    // A cell whose box (widened a centimetre against rounding) is farther than
+    // the best so far holds nothing nearer.
+    const float x0 = minX_ + static_cast<float>(bx) * kCell - 0.01f, z0 = minZ_ + static_cast<float>(bz) * kCell - 0.01f;
+    const float ox = std::max({x0 - x, x - (x0 + kCell + 0.02f), 0.0f});
+    const float oz = std::max({z0 - z, z - (z0 + kCell + 0.02f), 0.0f});
+    if (ox * ox + oz * oz > bestD) return;
+    for (uint32_t i : bucket) {
+      float ex = x - samples_[i].centre.x, ez = z - samples_[i].centre.z;
+      float d = ex * ex + ez * ez;
+      if (d < bestD || (d == bestD && i < best)) {
+        bestD = d;
+        best = i;
       }
+    }
+  };
+  for (int ring = 0; ring <= maxRing; ++ring) {
+    // The ring's edge only: its top and bottom rows, then the columns between.
+    if (ring == 0) {
+      visit(cx, cz);
+    } else {
+      for (int dx = -ring; dx <= ring; ++dx) {
+        visit(cx + dx, cz - ring);
+        visit(cx + dx, cz + ring);
+      }
+      for (int dz = -ring + 1; dz <= ring - 1; ++dz) {
+        visit(cx - ring, cz + dz);
+        visit(cx + ring, cz + dz);
+      }
+    }
     // Anything in ring + 1 is at least ring * kCell away from the point's cell.
     // (The point's projection onto the grid is its nearest grid point, so the
     // distances add at a right angle.)

@@ -282,22 +282,64 @@ bool SegmentMayTouch(const btVector3& from, const btVector3& delta, const btVect
 
 }  // namespace
 
+namespace {
+
+// Whether an object the rule accepts is in the broadphase's set of moving
+// proxies within a box (static objects leave that set a few steps after they
+// last moved or entered).
+struct MovingNear : btDbvt::ICollide {
+  QueryRule rule;
+  bool found = false;
+  explicit MovingNear(QueryRule r) : rule(r) {}
+  void Process(const btDbvtNode* leaf) override {
+    const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+    if (!found && rule.AcceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject))) found = true;
+  }
+};
+
+bool IsStaticCollider(const btCollisionObject* obj) {
+  return obj->getUserIndex() == kOwnerCollider && obj->isStaticObject() &&
+         !static_cast<const Collider*>(obj->getUserPointer())->AttachedRigidbody();
+}
+
+}  // namespace
+
 void PhysicsWorld::GatherRegion(Vector3 min, Vector3 max, LayerMask mask, TriggerRule rule, QueryRegion& region) {
+  const Vector3 lo = Vector3::Min(min, max), hi = Vector3::Max(min, max);
+  const QueryRule queryRule{mask, rule, region.leaveOut, region.leaveOutContext};
+  if (region.count >= 0 && region.staticOnly && region.worldEpoch == impl_->worldEpoch &&
+      region.gatheredCallerVersion == region.callerVersion && region.mask == mask && region.rule == rule &&
+      Inside(lo, region) && Inside(hi, region)) {
+    MovingNear moving(queryRule);
+    btDbvt& set = impl_->broadphase->m_sets[0];
+    set.collideTV(set.m_root, btDbvtVolume::FromMM(ToBt(region.min), ToBt(region.max)), moving);
+    if (!moving.found) {
+      region.epoch = impl_->queryEpoch;
+      return;
+    }
+  }
   region.count = -1;
   region.mask = mask;
   region.rule = rule;
-  region.min = Vector3::Min(min, max);
-  region.max = Vector3::Max(min, max);
+  const float reach = std::isfinite(region.reach) ? std::max(region.reach, 0.0f) : 0.0f;
+  region.min = lo - Vector3{reach, reach, reach};
+  region.max = hi + Vector3{reach, reach, reach};
   region.epoch = impl_->queryEpoch;
+  region.worldEpoch = impl_->worldEpoch;
+  region.gatheredCallerVersion = region.callerVersion;
   if (!std::isfinite(region.min.x + region.min.y + region.min.z + region.max.x + region.max.y + region.max.z))
     return;
   edge_jobs::WaitAll();
-  RegionGather gather({mask, rule, region.leaveOut, region.leaveOutContext}, region);
+  RegionGather gather(queryRule, region);
   impl_->broadphase->aabbTest(ToBt(region.min), ToBt(region.max), gather);
   if (gather.found > QueryRegion::kCapacity) return;
   region.count = gather.found;
+  region.staticOnly = true;
   region.trianglesUsed = 0;
-  for (int i = 0; i < region.count; ++i) GatherTriangles(region, i);
+  for (int i = 0; i < region.count; ++i) {
+    if (!IsStaticCollider(static_cast<const btCollisionObject*>(region.objects[i]))) region.staticOnly = false;
+    GatherTriangles(region, i);
+  }
 }
 
 int PhysicsWorld::Raycast(const QueryRegion& region, Vector3 origin, Vector3 dir, float maxDistance,

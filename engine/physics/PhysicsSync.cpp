@@ -42,6 +42,7 @@ void EraseValue(std::vector<T*>& v, const T* x) {
 void PhysicsWorld::Impl::AddBody(Rigidbody& rb) {
   if (rb.body_) return;
   ++queryEpoch;
+  ++worldEpoch;
   Transform& t = rb.GetTransform();
   Vector3 pos = t.Position();
   Quaternion rot = t.Rotation().Normalized();
@@ -86,6 +87,7 @@ void PhysicsWorld::Impl::AddBody(Rigidbody& rb) {
 void PhysicsWorld::Impl::RemoveBody(Rigidbody& rb) {
   if (!rb.body_) return;
   ++queryEpoch;
+  ++worldEpoch;
   std::vector<Collider*> parts = rb.solids_;
   parts.insert(parts.end(), rb.triggers_.begin(), rb.triggers_.end());
   for (Collider* c : parts) RemoveCollider(*c);
@@ -143,6 +145,7 @@ void PhysicsWorld::Impl::ApplyBodySettings(Rigidbody& rb, bool force) {
   bool kindChanged = kinematic != rb.appliedKinematic_;
   if (!force && !kindChanged && mass == rb.appliedMass_) return;
   ++queryEpoch;
+  ++worldEpoch;
   if (mass != rb.mass && mass != rb.appliedMass_)
     LogWarning("physics", "Rigidbody on '" + rb.Object().name + "': mass " + std::to_string(rb.mass) +
                               " is not a positive number of kg; using 0.0001 kg");
@@ -181,6 +184,7 @@ btTransform PhysicsWorld::Impl::BodyPoseFor(const Rigidbody& rb, const btTransfo
 
 void PhysicsWorld::Impl::RebuildBodyShape(Rigidbody& rb) {
   ++queryEpoch;
+  ++worldEpoch;
   btRigidBody* body = rb.body_;
   btTransform objectPose = ObjectPose(rb);
   btTransform objectInterp = body->getInterpolationWorldTransform() * Pose(rb.offsetPos_, rb.offsetRot_).inverse();
@@ -218,6 +222,7 @@ void PhysicsWorld::Impl::RebuildBodyShape(Rigidbody& rb) {
 void PhysicsWorld::Impl::AddCollider(Collider& c) {
   if (c.inWorld_) return;
   ++queryEpoch;
+  ++worldEpoch;
   if (!c.id_) c.id_ = nextId++;
   Transform& t = c.GetTransform();
   Vector3 lossy = t.LossyScale();
@@ -283,6 +288,7 @@ void PhysicsWorld::Impl::AddCollider(Collider& c) {
 void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
   if (!c.inWorld_) return;
   ++queryEpoch;
+  ++worldEpoch;
   Rigidbody* rb = c.body_;
   if (c.object_) {
     world->removeCollisionObject(c.object_);
@@ -393,6 +399,7 @@ void PhysicsWorld::Impl::SyncFromTransforms() {
     c->syncedVersion_ = t.Version();
     Quaternion wrot = t.Rotation().Normalized();
     ++queryEpoch;
+    ++worldEpoch;
     Vector3 wpos = t.Position() + wrot * c->ScaledCenter(t.LossyScale());
     c->object_->setWorldTransform(Pose(wpos, wrot));
     world->updateSingleAabb(c->object_);

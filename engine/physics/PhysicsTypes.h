@@ -52,8 +52,19 @@ struct QueryRegion {
   // rays, on either path (a kart leaves out walls, which are never ground).
   bool (*leaveOut)(const Collider& c, void* context) = nullptr;
   void* leaveOutContext = nullptr;
+  // Set by the caller. A new gather takes the asked-for box widened by `reach`,
+  // so the region can be kept for the next steps' rays while they stay inside
+  // it, it holds only static objects, nothing moving has come near it, no
+  // object has entered, left or moved, and `callerVersion` (whatever the
+  // caller's leaveOut depends on) is the same. A collider whose layer or
+  // trigger flag is changed is seen by a kept region only once it is gathered again.
+  float reach = 0;
+  uint64_t callerVersion = 0;
   int count = -1;          // -1: not usable (never gathered, or more objects than kCapacity)
-  uint64_t epoch = 0;      // the world's state when gathered
+  uint64_t epoch = 0;      // the world's state when gathered, or when last kept
+  uint64_t worldEpoch = 0;
+  uint64_t gatheredCallerVersion = 0;
+  bool staticOnly = false;
   const void* objects[kCapacity] = {};  // the physics world's own objects
 
   // The triangles of each static mesh and height field that lie in the box, in

@@ -70,8 +70,10 @@ class PhysicsWorld : public WorldSystem {
   // they start inside.
   bool SphereCast(Vector3 origin, float radius, Vector3 dir, RaycastHit& hit, float maxDistance,
                   LayerMask mask = kAllLayers, TriggerRule rule = TriggerRule::Ignore);
-  // Gathers into `region` the objects whose bounds touch the box min..max that
-  // `mask`, `rule` and the region's leaveOut accept, for the Raycast below.
+  // Gathers into `region` the objects whose bounds touch the box min..max (widened
+  // by the region's reach) that `mask`, `rule` and the region's leaveOut accept,
+  // for the Raycast below; or keeps the region as it is where it may be kept
+  // (see QueryRegion::reach).
   void GatherRegion(Vector3 min, Vector3 max, LayerMask mask, TriggerRule rule, QueryRegion& region);
   // As the buffered Raycast above with the region's mask and rule, testing only
   // the region's objects while the ray lies in its box and the world is as it was.

@@ -87,6 +87,10 @@ struct PhysicsWorld::Impl {
   // Moves on whenever an object enters, leaves, moves or changes shape, and on
   // every step and frame: a QueryRegion from another epoch is stale.
   uint64_t queryEpoch = 1;
+  // Moves on only when an object enters or leaves, a static one moves, or a
+  // body changes kind or shape: a QueryRegion of static objects from the same
+  // world epoch may be kept from step to step (see GatherRegion).
+  uint64_t worldEpoch = 1;
 
   std::vector<uint64_t> ignoredPairs;  // sorted collider-id keys
   std::array<uint32_t, kLayerCount> layerIgnore{};  // bit j of [i]: layers i and j never pair

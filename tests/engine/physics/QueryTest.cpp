@@ -95,6 +95,64 @@ TEST_F(PhysicsQueries, RegionRaysHitWhatWholeWorldRaysHit) {
   EXPECT_EQ(same({-1.9f, 1.5f, -1.5f}, 2), 2);
 }
 
+// A region of static objects gathered with a reach is kept over the next steps
+// while its rays stay inside it, and gathered again when something moves near
+// it, an object enters, or the caller's version moves on.
+TEST_F(PhysicsQueries, RegionIsKeptAcrossStepsUntilSomethingChanges) {
+  StaticBox("ground", {0, -0.5f, 0}, {40, 1, 40});
+  Rigidbody& ball = Ball("ball", {0, 0.6f, 8}, 0.3f);
+  ball.isKinematic = true;
+  Step(3);  // the static ground settles into the broadphase's set of still objects
+
+  QueryRegion region;
+  region.reach = 1.0f;
+  auto gather = [&](Vector3 at) {
+    physics.GatherRegion(at - Vector3{0.5f, 1, 0.5f}, at + Vector3{0.5f, 1, 0.5f}, kAllLayers, TriggerRule::Ignore,
+                         region);
+  };
+  gather({0, 0.5f, 0});
+  const uint64_t first = region.worldEpoch;
+  const Vector3 firstMin = region.min;
+  ASSERT_EQ(region.count, 1);
+  EXPECT_EQ(region.min.x, -1.5f);  // the box widened by the reach
+
+  Step();
+  gather({0.4f, 0.5f, 0});  // still inside: kept, and usable this step
+  EXPECT_EQ(region.min, firstMin);
+  RaycastHit hit[2];
+  EXPECT_EQ(physics.Raycast(region, {0.4f, 1, 0}, Vector3::Down(), 1.5f, hit, 2), 1);
+  gather({1.4f, 0.5f, 0});  // out of the box: gathered again around the new place
+  EXPECT_NE(region.min, firstMin);
+
+  // A moving body coming near makes the region be gathered again, and its rays see it.
+  gather({0, 0.5f, 0});
+  ball.MovePosition({0, 0.6f, 0.6f});
+  Step();
+  gather({0, 0.5f, 0});
+  EXPECT_EQ(region.count, 2);
+  EXPECT_FALSE(region.staticOnly);
+  ASSERT_EQ(physics.Raycast(region, {0, 1.5f, 0.6f}, Vector3::Down(), 2, hit, 2), 2);
+  EXPECT_EQ(hit[0].rigidbody, &ball);
+
+  // A new static object, or a new caller version, is a new gather.
+  ball.MovePosition({0, 0.6f, 8});
+  Step(3);
+  gather({0, 0.5f, 0});
+  const Vector3 min = region.min;
+  gather({0.2f, 0.5f, 0});
+  EXPECT_EQ(region.min, min);
+  StaticBox("crate", {0.2f, 0.2f, 0.2f}, {0.3f, 0.3f, 0.3f});
+  world.Flush();
+  gather({0.2f, 0.5f, 0});
+  EXPECT_NE(region.worldEpoch, first);
+  EXPECT_EQ(region.count, 2);
+  const Vector3 again = region.min;
+  Step();
+  region.callerVersion += 1;
+  gather({0.25f, 0.5f, 0});
+  EXPECT_NE(region.min, again);
+}
+
 // A bumpy mesh, turned and moved, seen through regions small and large: the
 // triangles kept for a region give each ray exactly the hits of the mesh's
 // own tree walk, and a region too big for its triangle store walks the tree.
