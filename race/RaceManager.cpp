@@ -64,7 +64,22 @@ void RaceManager::distancetotal() {
   }
 }
 
+void RaceManager::ProgressFromGrid() {
+  if (!pointsSet_ || totalCheckpoints == 0) return;
+  engine::Transform* first = checkPointPositions[0].Get();
+  if (!first) return;
+  const engine::Vector3 along = first->Forward();
+  aicarsdistance.assign(carfordistance.size(), 0.0f);
+  for (size_t i = 0; i < carfordistance.size(); ++i)
+    if (const CarCpmanager* c = carfordistance[i].Get())
+      aicarsdistance[i] = engine::Vector3::Dot(c->GetTransform().Position() - first->Position(), along);
+  Cardiszero();
+  progressFromGrid_ = true;
+}
+
 void RaceManager::Checker() {
+  // The karts stand on their grid slots by the first ranking (the start hold keeps them there).
+  if (!progressFromGrid_) ProgressFromGrid();
   const int n = int(carfordistance.size());
   race::RankInPlace(carfordistance.data(), n, [](const engine::Ref<CarCpmanager>& r) {
     const CarCpmanager* c = r.Get();

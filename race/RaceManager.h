@@ -32,7 +32,14 @@ class RaceManager : public engine::Component {
   void distancetotal();
   void Checker();
   void Cardiszero();
+  // Every kart's progress starts as its signed distance from the first checkpoint
+  // along the route there (the checkpoints face along it): the grid spreads the
+  // karts over some 20 m on both sides of that checkpoint, and a progress of 0 for
+  // all would rank the back of the grid level with the pole until the next
+  // checkpoint. Copied in through aicarsdistance and Cardiszero before the first ranking.
+  void ProgressFromGrid();
 
  private:
   bool pointsSet_ = false;
+  bool progressFromGrid_ = false;
 };

@@ -79,6 +79,35 @@ TEST(RaceManager, CheckpointDistancesAlongTheRouteAndPlacesEveryTenthOfASecond) 
   EXPECT_EQ(rm.carfordistance[0].Get(), karts[1]);
 }
 
+// The grid stands on both sides of the first checkpoint: the first ranking already
+// orders the karts as they stand (pole first), not all level at a progress of 0.
+TEST(RaceManager, FirstRankingFollowsTheGrid) {
+  engine::World w;
+  auto& holder = w.CreateObject("Checkpoints");
+  for (float z : {40.0f, 110.0f}) {
+    auto& o = w.CreateObject("cp", &holder.GetTransform());
+    o.GetTransform().SetPosition({0, 0, z});
+    o.AddComponent<Skidpan::BasicWaypoint>();
+  }
+  auto& rm = w.CreateObject("RaceManager").AddComponent<RaceManager>();
+  const float grid[4] = {37, 43, 49, 55};  // the player at the back, 3 m short of the checkpoint
+  CarCpmanager* karts[4];
+  for (int i = 0; i < 4; ++i) {
+    auto& k = w.CreateObject("kart");
+    k.GetTransform().SetPosition({i % 2 ? 3.0f : -3.0f, 0, grid[i]});
+    karts[i] = &k.AddComponent<CarCpmanager>();
+  }
+  rm.carfordistance = {karts[0], karts[1], karts[2], karts[3]};
+  rm.checkPointHolder = &holder.GetTransform();
+  w.Flush();
+  rm.SetCheckPoints();
+  w.Tick(0.11f);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(karts[i]->carPosition, 4 - i) << "kart " << i;
+    EXPECT_NEAR(karts[i]->distance, grid[i] - 40, 0.01f) << "kart " << i;
+  }
+}
+
 TEST(Countdown, LengthsZeroOneAndThree) {
   struct Case { int length; std::vector<std::pair<float, const char*>> shows; float hiddenAt; } cases[] = {
       {0, {{0.0f, "Go!"}, {0.45f, "Go!"}}, 0.5f},
