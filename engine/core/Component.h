@@ -32,8 +32,10 @@ class Component {
   // Engine-called steps.
   virtual void OnCreate() {}
   virtual void OnStart() {}
-  virtual void OnFrame() {}
-  virtual void OnPhysicsStep() {}
+  // The do-nothing frame and physics steps mark the component as having none,
+  // so the world's passes skip it from then on (an override never comes here).
+  virtual void OnFrame() { hasFrame_ = false; }
+  virtual void OnPhysicsStep() { hasPhysicsStep_ = false; }
   virtual void OnContactBegin(const Collision&) {}
   virtual void OnContactStay(const Collision&) {}
   virtual void OnContactEnd(const Collision&) {}
@@ -83,6 +85,8 @@ class Component {
   bool started_ = false;
   bool destroyed_ = false;
   bool activeNotified_ = false;  // last OnActivate/OnDeactivate sent was OnActivate
+  bool hasFrame_ = true;         // cleared by the do-nothing OnFrame
+  bool hasPhysicsStep_ = true;   // cleared by the do-nothing OnPhysicsStep
 };
 
 }  // namespace engine

@@ -88,7 +88,7 @@ void World::Tick(float frameSeconds) {
   const auto& order = scene_->order_;
   for (size_t i = 0, n = order.size(); i < n; ++i) {
     Component* c = order[i];
-    if (c->started_ && c->IsActiveAndEnabled()) c->OnFrame();
+    if (c->started_ && c->hasFrame_ && c->IsActiveAndEnabled()) c->OnFrame();
   }
   ResumeRoutines(false);
 
@@ -106,7 +106,7 @@ void World::RunPhysicsStep(float dt) {
   const auto& order = scene_->order_;
   for (size_t i = 0, n = order.size(); i < n; ++i) {
     Component* c = order[i];
-    if (c->started_ && c->IsActiveAndEnabled()) c->OnPhysicsStep();
+    if (c->started_ && c->hasPhysicsStep_ && c->IsActiveAndEnabled()) c->OnPhysicsStep();
   }
   ResumeRoutines(true);
   for (auto* s : systems_) s->PhysicsStep(*this, dt);
