@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -14,47 +17,91 @@ using namespace gl;
 
 namespace {
 
-void FreeMainTargets(State& s) {
-  glDeleteFramebuffers(1, &s.mainFbo);
-  glDeleteRenderbuffers(1, &s.mainColor);
-  glDeleteRenderbuffers(1, &s.mainDepth);
-  glDeleteFramebuffers(1, &s.resolveFbo);
-  glDeleteTextures(1, &s.frameTex);
-  glDeleteTextures(1, &s.sceneTex);
-  s.mainFbo = s.mainColor = s.mainDepth = s.resolveFbo = s.frameFbo = s.frameTex = s.sceneTex = 0;
+constexpr size_t kColorBytes = 4, kDepthBytes = 4;  // RGBA8; 24-bit depth is stored in 32 bits
+
+// Multisampling costs memory by the window's size: above this many samples a
+// frame (2x at 3840x2160) fewer samples are taken, or none.
+constexpr double kMaxFrameSamples = 3840.0 * 2160.0 * 2.0;
+// A resize this many frames after the last re-make waits until the size has held still as long.
+constexpr int kSettleFrames = 8;
+
+size_t Bytes(int w, int h, int samples, size_t perSample) {
+  return size_t(w) * size_t(h) * size_t(std::max(1, samples)) * perSample;
 }
 
-GLuint MakeFrameTexture(int w, int h) {
+void FreeMainTargets(State& s) {
+  if (s.mainFbo != s.frameFbo) glDeleteFramebuffers(1, &s.mainFbo);
+  glDeleteFramebuffers(1, &s.frameFbo);
+  glDeleteRenderbuffers(1, &s.mainColor);
+  glDeleteRenderbuffers(1, &s.mainDepth);
+  glDeleteTextures(1, &s.frameTex);
+  glDeleteTextures(1, &s.sceneTex);
+  s.mainFbo = s.mainColor = s.mainDepth = s.frameFbo = s.frameTex = s.sceneTex = 0;
+  s.targetBytes -= s.mainColorBytes + s.mainDepthBytes + s.frameBytes + s.sceneBytes;
+  s.mainColorBytes = s.mainDepthBytes = s.frameBytes = s.sceneBytes = 0;
+  s.hasFrame = false;
+}
+
+GLuint MakeColorTexture(int w, int h, GLint filter) {
   GLuint t = 0;
   glGenTextures(1, &t);
   glBindTexture(GL_TEXTURE_2D, t);
   glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, w, h);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glBindTexture(GL_TEXTURE_2D, 0);
   return t;
 }
 
+GLuint MakeDepth(int w, int h, int samples) {
+  GLuint d = 0;
+  glGenRenderbuffers(1, &d);
+  glBindRenderbuffer(GL_RENDERBUFFER, d);
+  if (samples > 1)
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+  else
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+  return d;
+}
+
 // The multisampled picture and its depth; false (nothing left made) when the
 // GPU does not offer `samples` samples at this size.
-bool MakeMultisampled(State& s, int w, int h, int samples) {
+// `tooMany` tells when the driver took more samples than the memory bound allows.
+bool MakeMultisampled(State& s, int w, int h, int samples, bool& tooMany) {
+  tooMany = false;
   while (glGetError() != GL_NO_ERROR) {
   }
   glGenRenderbuffers(1, &s.mainColor);
   glBindRenderbuffer(GL_RENDERBUFFER, s.mainColor);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
-  glGenRenderbuffers(1, &s.mainDepth);
-  glBindRenderbuffer(GL_RENDERBUFFER, s.mainDepth);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+  // The driver may take more samples than asked (Mesa's llvmpipe takes 4 for 2).
+  GLint taken = samples;
+  glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &taken);
+  if (taken > samples && double(w) * double(h) * double(taken) > kMaxFrameSamples) {
+    tooMany = true;
+    glDeleteRenderbuffers(1, &s.mainColor);
+    s.mainColor = 0;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    return false;
+  }
+  samples = std::max(samples, int(taken));
+  s.samples = samples;
+  s.mainDepth = MakeDepth(w, h, samples);
   glGenFramebuffers(1, &s.mainFbo);
   glBindFramebuffer(GL_FRAMEBUFFER, s.mainFbo);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s.mainColor);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, s.mainDepth);
   bool ok = glGetError() == GL_NO_ERROR && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (ok) return true;
+  if (ok) {
+    s.mainColorBytes = Bytes(w, h, samples, kColorBytes);
+    s.mainDepthBytes = Bytes(w, h, samples, kDepthBytes);
+    s.targetBytes += s.mainColorBytes + s.mainDepthBytes;
+    return true;
+  }
   glDeleteFramebuffers(1, &s.mainFbo);
   glDeleteRenderbuffers(1, &s.mainColor);
   glDeleteRenderbuffers(1, &s.mainDepth);
@@ -62,64 +109,87 @@ bool MakeMultisampled(State& s, int w, int h, int samples) {
   return false;
 }
 
-bool MakeMainTargets(State& s, int w, int h, int samples, float scale, std::string& error) {
+// Samples per pixel for a w x h frame: what was asked, what the GPU offers
+// (`offered`), and no more than the memory bound allows.
+int SamplesFor(int w, int h, int asked, int& offered) {
+  offered = 0;
+  if (asked <= 1) return 0;
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  offered = std::min(asked, int(maxSamples));
+  int samples = offered;
+  while (samples > 1 && double(w) * double(h) * double(samples) > kMaxFrameSamples) samples /= 2;
+  return samples > 1 ? samples : 0;
+}
+
+bool MakeMainTargets(State& s, int w, int h, int asked, float scale, std::string& error) {
   FreeMainTargets(s);
   s.width = s.sceneWidth = w;
   s.height = s.sceneHeight = h;
-  s.hasFrame = false;
-  GLint maxSamples = 0;
-  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  s.samples = samples > 1 ? std::min(samples, int(maxSamples)) : 0;
-  if (s.samples > 1 && !MakeMultisampled(s, w, h, s.samples)) {
-    LogInfo("render", std::to_string(s.samples) + "x multisampling is not available here; drawing without it");
+  s.resizePending = false;
+  int offered = 0;
+  s.samples = SamplesFor(w, h, asked, offered);
+  bool bounded = s.samples < offered, tooMany = false;
+  if (s.samples > 1 && !MakeMultisampled(s, w, h, s.samples, tooMany)) {
+    if (!tooMany)
+      LogInfo("render", std::to_string(s.samples) + "x multisampling is not available here; drawing without it");
+    bounded = bounded || tooMany;
     s.samples = 0;
   }
-  if (s.samples <= 1) s.samples = 0;
+  int limited = bounded ? s.samples : -1;
+  if (limited >= 0 && limited != s.loggedSampleLimit)
+    LogInfo("render", std::to_string(w) + "x" + std::to_string(h) + " draws with " +
+                          (s.samples > 0 ? std::to_string(s.samples) + "x multisampling" : "no multisampling") +
+                          " instead of " + std::to_string(offered) + "x, to bound the frame's memory");
+  s.loggedSampleLimit = limited;
+  auto incomplete = [&](int fw, int fh) {
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (complete) return false;
+    error = "the GPU cannot make a " + std::to_string(fw) + "x" + std::to_string(fh) + " picture to draw into";
+    return true;
+  };
 
-  // The finished frame: a single-sample texture that screenshots read and the
-  // window shows. Drawn into directly without multisampling, else resolved into.
-  s.frameTex = MakeFrameTexture(w, h);
-  glGenFramebuffers(1, &s.frameFbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, s.frameFbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.frameTex, 0);
-  bool scaled = s.samples == 0 && scale > 0 && scale < 0.999f;
-  if (scaled) {
-    // The 3D picture at a share of the window's size, scaled up into the frame
-    // before the overlay is drawn at full size.
-    s.resolveFbo = s.frameFbo;
+  if (s.samples == 0 && scale > 0 && scale < 0.999f) {
+    // The 3D picture at a share of the window's size; presenting scales it up.
     s.sceneWidth = std::max(1, int(float(w) * scale + 0.5f));
     s.sceneHeight = std::max(1, int(float(h) * scale + 0.5f));
-    s.sceneTex = MakeFrameTexture(s.sceneWidth, s.sceneHeight);
+    s.sceneTex = MakeColorTexture(s.sceneWidth, s.sceneHeight, GL_LINEAR);
+    s.mainDepth = MakeDepth(s.sceneWidth, s.sceneHeight, 0);
+    s.sceneBytes = Bytes(s.sceneWidth, s.sceneHeight, 0, kColorBytes);
+    s.mainDepthBytes = Bytes(s.sceneWidth, s.sceneHeight, 0, kDepthBytes);
+    s.targetBytes += s.sceneBytes + s.mainDepthBytes;
     glGenFramebuffers(1, &s.mainFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, s.mainFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.sceneTex, 0);
-    glGenRenderbuffers(1, &s.mainDepth);
-    glBindRenderbuffer(GL_RENDERBUFFER, s.mainDepth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, s.sceneWidth, s.sceneHeight);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, s.mainDepth);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-      error = "the GPU cannot make a " + std::to_string(s.sceneWidth) + "x" + std::to_string(s.sceneHeight) +
-              " picture to draw into";
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
-      return false;
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, s.frameFbo);
-  } else if (s.samples > 0) {
-    s.resolveFbo = s.frameFbo;
-  } else {
+    return !incomplete(s.sceneWidth, s.sceneHeight);
+  }
+
+  // The finished frame: a single-sample texture that screenshots read and the
+  // window shows. Drawn into directly without multisampling, else resolved into.
+  s.frameTex = MakeColorTexture(w, h, GL_NEAREST);
+  s.frameBytes = Bytes(w, h, 0, kColorBytes);
+  s.targetBytes += s.frameBytes;
+  glGenFramebuffers(1, &s.frameFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, s.frameFbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.frameTex, 0);
+  if (s.samples == 0) {
     s.mainFbo = s.frameFbo;
-    glGenRenderbuffers(1, &s.mainDepth);
-    glBindRenderbuffer(GL_RENDERBUFFER, s.mainDepth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    s.mainDepth = MakeDepth(w, h, 0);
+    s.mainDepthBytes = Bytes(w, h, 0, kDepthBytes);
+    s.targetBytes += s.mainDepthBytes;
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, s.mainDepth);
   }
-  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (!complete) {
-    error = "the GPU cannot make a " + std::to_string(w) + "x" + std::to_string(h) + " picture to draw into";
-    return false;
-  }
-  return true;
+  return !incomplete(w, h);
+}
+
+// Hands the freed pictures' memory back to the system at once: a window being
+// resized otherwise leaves the process holding the old sizes' pages.
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 // A mesh program's source with its switches set (see kMeshVertex).
@@ -229,7 +299,9 @@ GlRenderer::GlRenderer(GlRendererOptions options) : options_(options), state_(st
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
-  if (!MakeMainTargets(s, int(screenSize_.x), int(screenSize_.y), options_.msaaSamples, options_.renderScale, initError_)) {
+  s.windowWidth = int(screenSize_.x);
+  s.windowHeight = int(screenSize_.y);
+  if (!MakeMainTargets(s, s.windowWidth, s.windowHeight, options_.msaaSamples, options_.renderScale, initError_)) {
     LogError("render", initError_);
     return;
   }
@@ -256,11 +328,33 @@ GlRenderer::~GlRenderer() {
 void GlRenderer::SetScreenSize(int width, int height) {
   Renderer::SetScreenSize(width, height);
   State& s = *state_;
-  int w = int(screenSize_.x), h = int(screenSize_.y);
-  if (ok_ && (w != s.width || h != s.height)) {
-    std::string error;
-    if (!MakeMainTargets(s, w, h, options_.msaaSamples, options_.renderScale, error)) LogError("render", error);
+  s.windowWidth = int(screenSize_.x);
+  s.windowHeight = int(screenSize_.y);
+  if (!ok_) return;
+  if (s.windowWidth == s.width && s.windowHeight == s.height) {
+    s.resizePending = false;
+    return;
   }
+  // A resize after a quiet spell re-makes the targets at once; one that
+  // follows soon after another waits in DrawFrame until the size holds still
+  // (the picture meanwhile is drawn at the old size and stretched over the window).
+  bool quiet = !s.hasFrame || s.framesSinceResize >= kSettleFrames;
+  s.framesSinceResize = 0;
+  s.resizePending = true;
+  if (quiet) RemakeTargets();
+}
+
+void GlRenderer::RemakeTargets() {
+  State& s = *state_;
+  std::string error;
+  if (!MakeMainTargets(s, s.windowWidth, s.windowHeight, options_.msaaSamples, options_.renderScale, error))
+    LogError("render", error);
+  ReturnFreedMemory();
+}
+
+GlRenderer::Buffers GlRenderer::FrameBuffers() const {
+  const State& s = *state_;
+  return {s.width, s.height, s.sceneWidth, s.sceneHeight, s.samples, s.frameTex != 0, s.targetBytes};
 }
 
 void GlRenderer::DrawFrame(World& world) {
@@ -268,6 +362,8 @@ void GlRenderer::DrawFrame(World& world) {
   if (!ok_) return;
   State& s = *state_;
   ++s.frame;
+  ++s.framesSinceResize;
+  if (s.resizePending && s.framesSinceResize >= kSettleFrames) RemakeTargets();
   if (s.frame % 120 == 0) s.res.Prune();
   GatherScene(s, world.CurrentScene());
 
@@ -340,28 +436,30 @@ void GlRenderer::DrawFrame(World& world) {
   for (Camera* cam : s.cameras)
     if (!cam->target) drawCamera(cam);
 
-  // Multisampled or scaled, the 3D picture is copied into the frame; the
-  // overlay is then drawn onto the frame at the window's full size.
-  if (s.mainFbo != s.frameFbo) {
-    bool scaled = s.sceneWidth != s.width || s.sceneHeight != s.height;
+  // Multisampled, the 3D picture is resolved into the frame and the overlay
+  // drawn onto it at full size. Scaled, both wait for presenting (or a screenshot).
+  BuildOverlay(s, overlay_, stats_);
+  if (s.samples > 0) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, s.mainFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.frameFbo);
-    glBlitFramebuffer(0, 0, s.sceneWidth, s.sceneHeight, 0, 0, s.width, s.height, GL_COLOR_BUFFER_BIT,
-                      scaled ? GL_LINEAR : GL_NEAREST);
+    glBlitFramebuffer(0, 0, s.sceneWidth, s.sceneHeight, 0, 0, s.width, s.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, s.frameFbo);
-  DrawOverlay(s, overlay_, stats_);
+  if (s.frameFbo) {
+    glBindFramebuffer(GL_FRAMEBUFFER, s.frameFbo);
+    DrawOverlayBatches(s, s.width, s.height, &stats_);
+  } else {
+    stats_.drawCalls += int(s.overlayBatches.size());
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   s.hasFrame = true;
 }
 
-void GlRenderer::PresentToWindow() {
-  State& s = *state_;
-  if (!ok_ || !s.hasFrame) return;
-  // Drawn rather than blitted: a blit onto the window is refused by drivers
-  // whose window format or sample count differs from the frame's.
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, s.width, s.height);
+namespace {
+
+// Draws `picture` over the whole bound target of width x height, stretched
+// (the present program samples it by the target's pixel centres).
+void DrawPicture(State& s, GLuint picture, int width, int height) {
+  glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
@@ -370,13 +468,36 @@ void GlRenderer::PresentToWindow() {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   s.present.Use();
   s.present.Set("uFrame", 0);
+  s.present.Set("uTarget", Vector2(float(width), float(height)));
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, s.frameTex);
+  glBindTexture(GL_TEXTURE_2D, picture);
   glBindVertexArray(s.emptyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
   glBindTexture(GL_TEXTURE_2D, 0);
   glDepthMask(GL_TRUE);
+}
+
+// The finished frame into the bound target: the frame as it is, or the
+// scaled 3D picture with the overlay drawn over it.
+void ComposeFrame(State& s, int width, int height) {
+  if (s.frameTex) {
+    DrawPicture(s, s.frameTex, width, height);
+    return;
+  }
+  DrawPicture(s, s.sceneTex, width, height);
+  DrawOverlayBatches(s, width, height, nullptr);
+}
+
+}  // namespace
+
+void GlRenderer::PresentToWindow() {
+  State& s = *state_;
+  if (!ok_ || !s.hasFrame) return;
+  // Drawn rather than blitted: a blit onto the window is refused by drivers
+  // whose window format or sample count differs from the frame's.
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  ComposeFrame(s, s.windowWidth, s.windowHeight);
 }
 
 namespace {
@@ -433,10 +554,29 @@ bool GlRenderer::ReadFrame(Bitmap& out, std::string& error) {
     error = "no frame has been drawn yet";
     return false;
   }
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, s.frameFbo);
-  ReadPixels(s.width, s.height, out);
+  if (s.frameFbo) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.frameFbo);
+    ReadPixels(s.width, s.height, out);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return true;
+  }
+  // A scaled frame is put together in a passing target just for the picture.
+  GLuint tex = MakeColorTexture(s.width, s.height, GL_NEAREST), fbo = 0;
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (complete) {
+    ComposeFrame(s, s.width, s.height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    ReadPixels(s.width, s.height, out);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  return true;
+  glDeleteFramebuffers(1, &fbo);
+  glDeleteTextures(1, &tex);
+  if (!complete) error = "the GPU cannot make a " + std::to_string(s.width) + "x" + std::to_string(s.height) +
+                         " picture to read the frame into";
+  return complete;
 }
 
 }  // namespace engine

@@ -49,10 +49,25 @@ class GlRenderer final : public Renderer {
   int Multisampling() const;
   const GlRendererOptions& Options() const { return options_; }
 
+  // The off-screen pictures the renderer holds: the frame's size, the 3D
+  // picture's size (smaller when scaled), samples per pixel, whether a
+  // full-size frame picture is kept (not when scaled: presenting puts the
+  // scaled picture and the overlay onto the window), and the bytes they take,
+  // counted as each is made and deleted.
+  struct Buffers {
+    int width = 0, height = 0;
+    int sceneWidth = 0, sceneHeight = 0;
+    int samples = 0;
+    bool framePicture = false;
+    size_t bytes = 0;
+  };
+  Buffers FrameBuffers() const;
+
  protected:
   void DrawFrame(World& world) override;
 
  private:
+  void RemakeTargets();
   GlRendererOptions options_;
   std::unique_ptr<gl::State> state_;
   bool ok_ = false;

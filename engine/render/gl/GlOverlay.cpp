@@ -42,12 +42,13 @@ void PutQuad(std::vector<float>& out, const OverlayQuad& q) {
 }
 }  // namespace
 
-void DrawOverlay(State& s, const Overlay& overlay, RenderStats& stats) {
+void BuildOverlay(State& s, const Overlay& overlay, RenderStats& stats) {
   const auto& cmds = overlay.Commands();
-  if (cmds.empty()) return;
   auto& batches = s.overlayBatches;
   batches.clear();
   s.overlayVerts.clear();
+  s.overlayScreen = overlay.Size();
+  if (cmds.empty()) return;
   for (const auto& c : cmds) {
     GLuint tex = PictureOf(s, c.quad);
     GLint first = GLint(s.overlayVerts.size() / kOverlayFloats);
@@ -58,15 +59,23 @@ void DrawOverlay(State& s, const Overlay& overlay, RenderStats& stats) {
       batches.push_back({tex, c.clip, first, 6});
   }
   stats.overlayQuads += int(cmds.size());
-
-  glBindVertexArray(s.overlayVao);
   glBindBuffer(GL_ARRAY_BUFFER, s.overlayVbo);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(s.overlayVerts.size() * sizeof(float)), s.overlayVerts.data(),
                GL_STREAM_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void DrawOverlayBatches(State& s, int width, int height, RenderStats* stats) {
+  if (s.overlayBatches.empty()) return;
+  // The overlay is laid out in the window's pixels; a target of another size
+  // (a frame not yet re-made after a resize) takes it scaled.
+  float sw = std::max(1.0f, s.overlayScreen.x), sh = std::max(1.0f, s.overlayScreen.y);
+  float kx = float(width) / sw, ky = float(height) / sh;
+  glBindVertexArray(s.overlayVao);
   s.overlay.Use();
-  s.overlay.Set("uScreen", Vector2(float(s.width), float(s.height)));
+  s.overlay.Set("uScreen", Vector2(sw, sh));
   s.overlay.Set("uTex", 0);
-  glViewport(0, 0, s.width, s.height);
+  glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
@@ -74,13 +83,13 @@ void DrawOverlay(State& s, const Overlay& overlay, RenderStats& stats) {
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glEnable(GL_SCISSOR_TEST);
   glActiveTexture(GL_TEXTURE0);
-  for (const auto& b : batches) {
-    int x0 = int(std::floor(b.clip.x)), y0 = int(std::floor(b.clip.y));
-    int x1 = int(std::ceil(b.clip.Right())), y1 = int(std::ceil(b.clip.Bottom()));
-    glScissor(x0, s.height - y1, std::max(0, x1 - x0), std::max(0, y1 - y0));
+  for (const auto& b : s.overlayBatches) {
+    int x0 = int(std::floor(b.clip.x * kx)), y0 = int(std::floor(b.clip.y * ky));
+    int x1 = int(std::ceil(b.clip.Right() * kx)), y1 = int(std::ceil(b.clip.Bottom() * ky));
+    glScissor(x0, height - y1, std::max(0, x1 - x0), std::max(0, y1 - y0));
     glBindTexture(GL_TEXTURE_2D, b.tex);
     glDrawArrays(GL_TRIANGLES, b.first, b.count);
-    ++stats.drawCalls;
+    if (stats) ++stats->drawCalls;
   }
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);

@@ -300,8 +300,8 @@ void main() {
 }
 )";
 
-// Presenting: one triangle over the window copies the finished frame pixel for
-// pixel (the frame and the window have the same size).
+// Presenting: one triangle over the target stretches a picture over it. At the
+// same size as the target (nearest filtering) this copies it pixel for pixel.
 const char* const kPresentVertex = R"(#version 300 es
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
@@ -310,11 +310,12 @@ void main() {
 )";
 
 const char* const kPresentFragment = R"(#version 300 es
-precision mediump float;
+precision highp float;
 uniform sampler2D uFrame;
+uniform vec2 uTarget;
 out vec4 fragColor;
 void main() {
-  fragColor = vec4(texelFetch(uFrame, ivec2(gl_FragCoord.xy), 0).rgb, 1.0);
+  fragColor = vec4(texture(uFrame, gl_FragCoord.xy / uTarget).rgb, 1.0);
 }
 )";
 

@@ -54,17 +54,28 @@ struct State {
   Matrix4 lightViewProj;
   bool shadowReady = false;
 
-  // The frame is drawn into mainFbo. Multisampled, it is resolved into
-  // resolveFbo's texture after each frame; single-sample, mainFbo's colour is
-  // that texture itself. frameFbo/frameTex name the finished single-sample
-  // frame either way (read for screenshots, drawn onto the window).
+  // The 3D picture is drawn into mainFbo, the finished frame (3D picture and
+  // overlay) is frameTex in frameFbo, read for screenshots and drawn onto the window:
+  // - single-sample at the window's size: mainFbo is frameFbo;
+  // - multisampled: mainFbo's samples are resolved into frameTex each frame;
+  // - single-sample at a smaller scale: mainFbo draws into sceneTex, and no
+  //   frameTex is kept: presenting draws sceneTex scaled and the overlay straight
+  //   onto the window, and a screenshot puts them together in a passing target.
   GLuint mainFbo = 0, mainColor = 0, mainDepth = 0;
-  GLuint resolveFbo = 0;
   GLuint frameFbo = 0, frameTex = 0;
-  GLuint sceneTex = 0;  // mainFbo's colour when the 3D picture is drawn smaller than the window
-  int width = 0, height = 0, samples = 0;
-  int sceneWidth = 0, sceneHeight = 0;  // mainFbo's size (the window's unless scaled)
+  GLuint sceneTex = 0;
+  int width = 0, height = 0, samples = 0;  // the targets' frame size (the window's, once settled)
+  int sceneWidth = 0, sceneHeight = 0;     // mainFbo's size (the frame's unless scaled)
+  int windowWidth = 0, windowHeight = 0;   // the latest size the window reported
   bool hasFrame = false;
+  // Bytes held by the targets above, added as each is made and taken off as it is deleted.
+  size_t targetBytes = 0;
+  size_t mainColorBytes = 0, mainDepthBytes = 0, frameBytes = 0, sceneBytes = 0;
+  // A resize within a few frames of the last one waits until the size has
+  // held still, so a window being dragged does not re-make its targets every frame.
+  bool resizePending = false;
+  int framesSinceResize = 1 << 20;  // frames drawn since the window's size last changed
+  int loggedSampleLimit = -1;  // the reduced sample count last logged (-1: none)
 
   GLuint streamVao = 0, streamVbo = 0;  // particles and lines
   std::vector<float> stream;
@@ -90,6 +101,7 @@ struct State {
     GLsizei count;
   };
   std::vector<OverlayBatch> overlayBatches;
+  Vector2 overlayScreen;  // the size the overlay was laid out for
   uint64_t frame = 0;
 };
 
@@ -107,7 +119,10 @@ void DrawSky(State& s, const View& v, const Environment& env);
 void DrawParticles(State& s, const View& v, const Environment& env, RenderStats& stats);
 void DrawLines(State& s, const View& v, const DebugLines& lines, RenderStats& stats);
 // GlOverlay.cpp
-void DrawOverlay(State& s, const Overlay& overlay, RenderStats& stats);
+// Lays the overlay's quads out and uploads them; DrawOverlayBatches draws them
+// (again, for a screenshot) into the bound target of width x height pixels.
+void BuildOverlay(State& s, const Overlay& overlay, RenderStats& stats);
+void DrawOverlayBatches(State& s, int width, int height, RenderStats* stats);
 
 // Shared helpers.
 void SetInstanceAttribs(GLuint instanceVbo, size_t firstInstance);
