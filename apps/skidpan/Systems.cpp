@@ -58,6 +58,7 @@ void AddEngineSystems(engine::App& app) {
   engine::SdlPlatformOptions window;
   window.width = o.width;
   window.height = o.height;
+  window.fitDisplay = !o.sizeGiven;
   window.fullscreen = o.fullscreen;
   // A run limited by frames or seconds plays at a fixed frame length; waiting for vsync only slows it.
   window.vsync = o.frames < 0 && o.seconds < 0;

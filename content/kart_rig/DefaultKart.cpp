@@ -1,11 +1,14 @@
 #include "content/kart_rig/DefaultKart.h"
 
+#include <algorithm>
 #include <array>
 
 #include "content/kart_model/KartModel.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/physics/Physics.h"
 #include "kart/KartBump.h"
+#include "kart/KartWheel.h"
 #include "kart/KartPresetControl.h"
 
 namespace content {
@@ -83,6 +86,24 @@ void DressKart(Skidpan::Kart& kart, const KartModel& model) {
   for (int i = 0; i < 4; ++i)
     if (engine::Transform* w = rotator->Find(names[i])) wheels[i] = w->Find("model");
   AttachKartModel(kart.GetScene(), body ? *body : *visual, wheels, model);
+  PoseWheelsAtRest(kart);
+}
+
+void PoseWheelsAtRest(Skidpan::Kart& kart, float originAboveGround) {
+  for (auto& ref : kart.wheels) {
+    Skidpan::KartWheel* wheel = ref.Get();
+    engine::Transform* model = wheel ? wheel->visualWheel.Get() : nullptr;
+    if (!model) continue;
+    engine::Transform& pivot = wheel->GetTransform();
+    // The wheel's own frame step poses it the same way once the kart stands on
+    // the road: dropped to the ground, axle outwards, not rolled or steered.
+    const float side = pivot.LocalPosition().x <= -0.01f ? -1.0f : 1.0f;
+    const float travel = std::max(wheel->suspensionDistance, 0.0f);
+    const float reach = std::min(originAboveGround - pivot.LocalPosition().y, travel);
+    const float drop = std::clamp(reach - wheel->radius, 0.0f, travel) * std::clamp(wheel->maxExtension, 0.0f, 1.0f);
+    model->SetLocalPosition({0, -drop, 0});
+    model->SetRotation(engine::Quaternion::LookRotation(pivot.Right() * side, pivot.Forward()));
+  }
 }
 
 }  // namespace content

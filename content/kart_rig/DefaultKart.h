@@ -19,9 +19,14 @@ constexpr int kKartLayer = 8;
 Skidpan::Kart& BuildDefaultKart(engine::Scene& scene, engine::Vector3 pos, engine::Quaternion rot,
                             const Skidpan::KartPresetSet* presets = nullptr, const char* name = "Kart");
 
-// Puts the kart model's body, driver and wheels on a kart built by BuildDefaultKart.
+// Puts the kart model's body, driver and wheels on a kart built by BuildDefaultKart,
+// the wheels posed at rest (PoseWheelsAtRest) so the very first picture shows them in place.
 void DressKart(Skidpan::Kart& kart);
 // The same with a model of the caller's (a garage car's or a computer kart's look).
 void DressKart(Skidpan::Kart& kart, const KartModel& model);
+// Poses each wheel's model as the wheel's frame step would on a kart standing
+// on flat road with its origin `originAboveGround` metres up. The frame step
+// takes over from the first frame the kart's components run in.
+void PoseWheelsAtRest(Skidpan::Kart& kart, float originAboveGround = 0.72f);
 
 }  // namespace content

@@ -19,7 +19,7 @@ const std::vector<OptionDef>& CommonOptions() {
       {"screenshot", "FILE.png", "save the last drawn frame as PNG and exit"},
       {"scene", "NAME", "start in the named scene instead of the game"},
       {"report", "FILE.json", "write what happened as JSON (scenes that report)"},
-      {"size", "WxH", "window size in pixels (default 1280x720)"},
+      {"size", "WxH", "window size in pixels (default 1280x720, smaller on a smaller display)"},
       {"fullscreen", "", "start in fullscreen"},
       {"quality", "low|medium|high", "graphics quality for this run (default: the saved choice, else low on a software renderer, high on a GPU)"},
   };
@@ -116,6 +116,7 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, const std::vect
       if (x == std::string::npos || !ParseNumber(std::string_view(value).substr(0, x), out.width) ||
           !ParseNumber(std::string_view(value).substr(x + 1), out.height) || out.width < 64 || out.height < 64)
         return bad("a size like 1280x720");
+      out.sizeGiven = true;
     } else {
       out.extra[name] = value;
     }

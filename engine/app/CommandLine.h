@@ -28,6 +28,7 @@ struct AppOptions {
   std::string assetsDir;  // the game's data (levels, presets, fonts); set by the executable
   int width = 1280;
   int height = 720;
+  bool sizeGiven = false;  // --size was on the command line (else the window fits the display)
   bool fullscreen = false;
   std::string quality;    // "low", "medium" or "high"; empty: the saved choice or the default
   // Scene-declared options that were given: name -> value ("" for flags).

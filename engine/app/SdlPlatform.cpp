@@ -1,5 +1,7 @@
 #include "engine/app/SdlPlatform.h"
 
+#include <algorithm>
+
 #include "engine/app/SanitizerSupport.h"
 
 #include "engine/core/Log.h"
@@ -7,6 +9,14 @@
 #include "engine/render/Png.h"
 
 namespace engine {
+
+void FitToDisplay(int& width, int& height, int displayW, int displayH) {
+  if (displayW <= 0 || displayH <= 0 || width <= 0 || height <= 0) return;
+  if (width <= displayW && height <= displayH) return;
+  const double scale = std::min(0.9 * displayW / width, 0.9 * displayH / height);
+  width = std::max(64, int(width * scale));
+  height = std::max(64, int(height * scale));
+}
 
 SdlPlatform::SdlPlatform(SdlPlatformOptions options) : options_(std::move(options)) {
   // The same GL ES 3.0 context on desktop and phone. Under X it comes from
@@ -30,6 +40,18 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : options_(std::move(option
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // drawing happens off-screen
+
+  if (options_.fitDisplay && !options_.fullscreen) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+      const int wishW = options_.width, wishH = options_.height;
+      FitToDisplay(options_.width, options_.height, usable.w, usable.h);
+      if (options_.width != wishW || options_.height != wishH)
+        LogInfo("window", "the display's usable area is " + std::to_string(usable.w) + "x" + std::to_string(usable.h) +
+                              ": the window opens at " + std::to_string(options_.width) + "x" +
+                              std::to_string(options_.height) + " (--size WxH chooses another)");
+    }
+  }
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.hidden) flags |= SDL_WINDOW_HIDDEN;

@@ -25,7 +25,16 @@ struct SdlPlatformOptions {
   bool fullscreen = false;
   bool vsync = true;
   bool hidden = false;  // no window on screen (tests); drawing and screenshots still work
+  // width x height is a wish, not a demand: on a desktop too small for it the
+  // window opens at the largest size of the same shape that fits (FitToDisplay).
+  bool fitDisplay = false;
 };
+
+// The window size for a wished one on a display whose usable area is
+// displayW x displayH: the wish where it fits; else the wish's shape scaled
+// down to 90% of the area (room for the title bar and the taskbar), at least
+// 64 x 64. A display of unknown size (0 or less) keeps the wish.
+void FitToDisplay(int& width, int& height, int displayW, int displayH);
 
 class SdlPlatform final : public AppPlatform {
  public:

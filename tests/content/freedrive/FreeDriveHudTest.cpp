@@ -5,7 +5,10 @@
 #include <filesystem>
 
 #include "content/freedrive/FreeDrive.h"
+#include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
+#include "kart/Kart.h"
+#include "kart/KartWheel.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiOverlay.h"
@@ -85,6 +88,44 @@ TEST_F(FreeDriveHud, PauseTextHasADarkBackdrop) {
     darkPanel = darkPanel || (q.rect.w < renderer->ScreenSize().x && luma < 0.2f && q.color.a > 0.7f);
   }
   EXPECT_TRUE(darkPanel);
+}
+
+// The very first picture shows the wheels where the kart's own frame step puts
+// them once it stands on the road: dropped to the ground, axle outwards (never
+// a model's unposed disc facing the camera).
+TEST_F(FreeDriveHud, TheWheelsArePosedBeforeTheFirstPicture) {
+  engine::World& world = app->GetWorld();
+  world.Tick(1.0f / 60);  // builds the scene at its end and draws it: the first picture
+  std::vector<Skidpan::Kart*> karts;
+  world.FindObjectsOfType(karts, true);
+  ASSERT_EQ(karts.size(), 1u);
+  struct Pose {
+    engine::Vector3 at, axle;
+  };
+  auto poses = [&] {
+    std::vector<Pose> out;
+    for (auto& ref : karts[0]->wheels) {
+      Skidpan::KartWheel* w = ref.Get();
+      engine::Transform* model = w ? w->visualWheel.Get() : nullptr;
+      if (!model) continue;
+      engine::Transform& pivot = w->GetTransform();
+      out.push_back({model->LocalPosition(), pivot.InverseTransformDirection(model->Forward())});
+    }
+    return out;
+  };
+  const std::vector<Pose> first = poses();  // no component of the kart has run yet
+  ASSERT_EQ(first.size(), 4u);
+  for (int i = 0; i < 90; ++i) world.Tick(1.0f / 60);
+  const std::vector<Pose> settled = poses();
+  ASSERT_EQ(settled.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE("wheel " + std::to_string(i));
+    EXPECT_GT(first[i].at.y, -0.6f);
+    EXPECT_LT(first[i].at.y, -0.2f) << "the wheel hangs at the pivot, off the road";
+    EXPECT_NEAR(first[i].at.y, settled[i].at.y, 0.05f);
+    EXPECT_LT(engine::Vector3::Angle(first[i].axle, settled[i].axle), 5.0f);
+    EXPECT_GT(std::abs(first[i].axle.x), 0.99f) << "the axle points outwards";
+  }
 }
 
 }  // namespace

@@ -28,7 +28,11 @@ TEST(CommandLine, CommonAndSceneOptions) {
   EXPECT_EQ(o.Get("ground"), "flat");
   EXPECT_TRUE(o.Has("autopilot"));
   EXPECT_EQ(o.width, 800);
+  EXPECT_TRUE(o.sizeGiven);  // a size asked for is kept as it is
   EXPECT_EQ(o.quality, "medium");
+  AppOptions plain;
+  ASSERT_EQ(Parse({"--headless"}, plain, error), ParseOutcome::Run) << error;
+  EXPECT_FALSE(plain.sizeGiven);  // the default size may shrink to fit the display
 }
 
 TEST(CommandLine, BadArgumentsSayWhatWasWrong) {

@@ -39,6 +39,27 @@ class RenderSdlPlatform : public ::testing::Test {
   }
 };
 
+// The default window on displays of every size: kept where it fits, else the
+// same shape inside the usable area with room for the window's frame.
+TEST(WindowSize, TheDefaultFitsTheDisplay) {
+  struct Case {
+    int w, h, displayW, displayH, wantW, wantH;
+  } cases[] = {
+      {1280, 720, 1920, 1040, 1280, 720},  // a usual desktop: as wished
+      {1280, 720, 1280, 720, 1280, 720},   // exactly as large
+      {1280, 720, 1024, 728, 921, 518},    // 1024x768 less a taskbar: 16:9 inside 90%
+      {1280, 720, 800, 1280, 720, 405},    // a tall screen: the width decides
+      {1280, 720, 0, 0, 1280, 720},        // display unknown: as wished
+      {1280, 720, 40, 30, 64, 64},         // absurdly small: never below 64
+  };
+  for (const Case& c : cases) {
+    int w = c.w, h = c.h;
+    FitToDisplay(w, h, c.displayW, c.displayH);
+    EXPECT_EQ(w, c.wantW) << c.displayW << "x" << c.displayH;
+    EXPECT_EQ(h, c.wantH) << c.displayW << "x" << c.displayH;
+  }
+}
+
 TEST_F(RenderSdlPlatform, FullscreenKeysToggle) {
   struct Case {
     SDL_Keycode key;
