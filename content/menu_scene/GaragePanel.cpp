@@ -46,8 +46,8 @@ class ResetText : public engine::Component {
 };
 
 Slider& StatRow(Transform& parent, const std::string& name, float y, const std::string& text, engine::Color fill) {
-  MakeLabel(parent, name + "Label", {Anchor::TopLeft, {30, y}, {220, 70}}, text, 40, colors::kText, HAlign::Left);
-  return MakeSlider(parent, name, {Anchor::TopLeft, {250, y + 20}, {360, 30}}, 0, 1, 0, colors::kSlate, fill, false);
+  MakeLabel(parent, name + "Label", {Anchor::TopLeft, {30, y}, {190, 70}}, text, 40, colors::kText, HAlign::Left);
+  return MakeSlider(parent, name, {Anchor::TopLeft, {220, y + 20}, {250, 30}}, 0, 1, 0, colors::kSlate, fill, false);
 }
 
 }  // namespace
@@ -113,30 +113,32 @@ void BuildGaragePanel(MenuBuild& b) {
   Label& blurb = MakeLabel(root, "CarBlurb", {Anchor::Top, {0, 488}, {1000, 50}}, "", 34, colors::kMuted);
   blurb.shadow = true;
 
-  garage.leftArrow = &IconButton(root, "LeftArrow", {Anchor::Left, {60, 40}, {160, 220}}, b.icons.arrowRight,
+  // The cars' turntable fills the middle from the blurb down to the banner band:
+  // the arrows sit beside it, the stats to its left, the price and Buy to its right.
+  garage.leftArrow = &IconButton(root, "LeftArrow", {Anchor::Left, {60, -40}, {160, 220}}, b.icons.arrowRight,
                                  colors::kSlate, [g] { g->LeftButtonFun(); }, /*flipped=*/true).Object();
-  garage.rightArrow = &IconButton(root, "RightArrow", {Anchor::Right, {-60, 40}, {160, 220}}, b.icons.arrowRight,
+  garage.rightArrow = &IconButton(root, "RightArrow", {Anchor::Right, {-60, -40}, {160, 220}}, b.icons.arrowRight,
                                   colors::kSlate, [g] { g->RightButtonFun(); }).Object();
   Image& lockedImage = MakeImage(root, "CarLocked", {Anchor::Center, {0, 120}, {150, 150}}, colors::kText);
   lockedImage.texture = b.icons.lock;
   lockedImage.raycastTarget = false;
   garage.lockedImage = &lockedImage.Object();
 
-  Image& stats = MakeImage(root, "CarStats", {Anchor::BottomLeft, {60, -50}, {640, 300}}, colors::kPanel, 30);
+  Image& stats = MakeImage(root, "CarStats", {Anchor::BottomLeft, {40, -kBannerBand}, {500, 300}}, colors::kPanel, 30);
   stats.raycastTarget = false;
   garage.power_bar = &StatRow(stats.GetTransform(), "PowerBar", 25, "Power", colors::kRed);
   garage.speed_bar = &StatRow(stats.GetTransform(), "SpeedBar", 115, "Speed", colors::kPlay);
   garage.handling_bar = &StatRow(stats.GetTransform(), "HandlingBar", 205, "Handling", colors::kTeal);
 
-  Label& priceText = CoinCounter(root, "PriceTag", {Anchor::Bottom, {0, -70}, {420, 120}});
+  Label& priceText = CoinCounter(root, "PriceTag", {Anchor::BottomRight, {-80, -kBannerBand - 180}, {420, 120}});
   garage.pricetag = &priceText.GetTransform().Parent()->Object();
   garage.price = &priceText.Object();
   garage.Cashtext = &priceText;
 
   // Buy asks first: for a locked car, confirming opens the buy offer, whose Yes buys.
-  Button& buy = MenuButton(root, "Buy", {Anchor::BottomRight, {-60, -50}, {460, 160}}, "Buy", colors::kPlay,
+  Button& buy = MenuButton(root, "Buy", {Anchor::BottomRight, {-60, -kBannerBand}, {460, 160}}, "Buy", colors::kPlay,
                            [g] { g->Next(); }, 60);
-  Button& choose = MenuButton(root, "Confirm", {Anchor::BottomRight, {-60, -50}, {460, 160}}, "Choose", colors::kPlay,
+  Button& choose = MenuButton(root, "Confirm", {Anchor::BottomRight, {-60, -kBannerBand}, {460, 160}}, "Choose", colors::kPlay,
                               [g] { g->Next(); }, 60);
   garage.buyButton = &buy.Object();
   garage.nextButton = &choose.Object();

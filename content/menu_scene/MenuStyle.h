@@ -26,6 +26,9 @@ constexpr engine::Color kSlate = engine::Color::Hex(0x3a4058);           // quie
 }  // namespace colors
 
 constexpr float kMinTouch = 140.0f;  // canvas units
+// The band along the bottom edge kept free for the menus' banner ad (90 canvas
+// units high at 16:9 and wider, 120 on a 4:3 screen) with a little air above it.
+constexpr float kBannerBand = 140.0f;  // canvas units
 
 // A rounded button with a bold label; its object is named `name` (the name
 // the scripted player presses).

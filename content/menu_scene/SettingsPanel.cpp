@@ -59,7 +59,9 @@ void ApplyFullScreen(engine::World& world, bool on) {
 }  // namespace
 
 void BuildSettingsPanel(MenuBuild& b) {
-  Dialog d = MakeDialog(*b.dialogs, "SettingsPanel", {1300, 1000}, "Settings", "", kSettingsLayer);
+  Dialog d = MakeDialog(*b.dialogs, "SettingsPanel", {1300, 930}, "Settings", "", kSettingsLayer);
+  // Raised clear of the banner band: 25..955 of a 16:9 screen's 1080 units.
+  d.box->Object().GetComponent<Image>()->position = {0, -50};
   d.panel->GetComponent<PanelMarker>()->layer = kSettingsLayer;
   d.panel->SetActive(true);  // the menu scene switches it off once built
   b.settingsPanel = d.panel;
@@ -69,8 +71,8 @@ void BuildSettingsPanel(MenuBuild& b) {
   engine::SettingsStore& store = progress::Store(world);
 
   // Sound: the AudioManager's switch; the markers start as the scene sets them (on).
-  RowLabel(box, "SoundLabel", 150, "Sound");
-  Place onAt{Anchor::TopLeft, {700, 150}, {260, 140}}, offAt{Anchor::TopLeft, {990, 150}, {260, 140}};
+  RowLabel(box, "SoundLabel", 130, "Sound");
+  Place onAt{Anchor::TopLeft, {700, 130}, {260, 140}}, offAt{Anchor::TopLeft, {990, 130}, {260, 140}};
   engine::SceneObject& onMark = Marker(box, "On", onAt);
   engine::SceneObject& offMark = Marker(box, "Off", offAt);
   offMark.SetActive(false);
@@ -86,8 +88,8 @@ void BuildSettingsPanel(MenuBuild& b) {
   }
 
   // Steering strip on the left (0) or the right (1) of a touch screen.
-  RowLabel(box, "SteerLabel", 320, "Steering");
-  Place leftAt{Anchor::TopLeft, {700, 320}, {260, 140}}, rightAt{Anchor::TopLeft, {990, 320}, {260, 140}};
+  RowLabel(box, "SteerLabel", 290, "Steering");
+  Place leftAt{Anchor::TopLeft, {700, 290}, {260, 140}}, rightAt{Anchor::TopLeft, {990, 290}, {260, 140}};
   engine::SceneObject& leftMark = Marker(box, "SteerLeftMarker", leftAt);
   engine::SceneObject& rightMark = Marker(box, "SteerRightMarker", rightAt);
   bool right = store.GetInt(kSteerSideKey) == 1;
@@ -102,7 +104,7 @@ void BuildSettingsPanel(MenuBuild& b) {
   MenuButton(box, "SteerLeft", leftAt, "Left", colors::kSlate, [choose] { choose(0); });
   MenuButton(box, "SteerRight", rightAt, "Right", colors::kSlate, [choose] { choose(1); });
 
-  Toggle& autoAccel = RowToggle(box, "AutoAccelerate", 500, "Auto-accelerate on touch screens",
+  Toggle& autoAccel = RowToggle(box, "AutoAccelerate", 460, "Auto-accelerate on touch screens",
                                 store.GetInt(kAutoAccelerateKey) == 1);
   autoAccel.onValueChanged.AddListener([&world](bool on) {
     menu_sound::Click();
@@ -112,7 +114,7 @@ void BuildSettingsPanel(MenuBuild& b) {
     // The window's own state: F11 and --fullscreen change it too.
     auto* window = Window(world);
     bool on = window ? window->Fullscreen() : store.GetInt(kFullScreenKey) == 1;
-    Toggle& full = RowToggle(box, "FullScreen", 650, "Full screen", on);
+    Toggle& full = RowToggle(box, "FullScreen", 610, "Full screen", on);
     full.onValueChanged.AddListener([&world](bool on) {
       menu_sound::Click();
       progress::Store(world).SetInt(kFullScreenKey, on ? 1 : 0);
@@ -124,7 +126,7 @@ void BuildSettingsPanel(MenuBuild& b) {
     menu_sound::Click();
     panel->SetActive(false);
   };
-  MenuButton(box, "SettingsDone", {Anchor::Bottom, {0, -40}, {460, 140}}, "Done", colors::kPlay, close);
+  MenuButton(box, "SettingsDone", {Anchor::Bottom, {0, -30}, {460, 140}}, "Done", colors::kPlay, close);
   panel->AddComponent<PanelFocus>().first = &soundOn;
   b.back->Add(*panel, close);
 }

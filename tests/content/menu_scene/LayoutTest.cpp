@@ -4,9 +4,12 @@
 // every button is a thumb's size.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "MenuWorld.h"
+#include "engine/ads/TestAdLayout.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Font.h"
 
 namespace {
@@ -110,8 +113,8 @@ struct State {
   std::function<void(MenuWorld&)> go;
 };
 
-TEST(MenuLayout, EveryPanelFitsEveryScreen) {
-  const State states[] = {
+std::vector<State> States() {
+  return {
       {"main menu", [](MenuWorld&) {}},
       {"settings", [](MenuWorld& m) { m.Press("Settings"); }},
       {"exit dialog", [](MenuWorld& m) { m.Press("Exit"); }},
@@ -135,14 +138,84 @@ TEST(MenuLayout, EveryPanelFitsEveryScreen) {
        }},
       {"lock notice", [](MenuWorld& m) { m.ToLevels(), m.Press("Level1Lock"); }},
   };
-  for (engine::Vector2 screen : {engine::Vector2{1280, 720}, engine::Vector2{1920, 1080}, engine::Vector2{2400, 1080},
-                                 engine::Vector2{1024, 768}})
-    for (const State& s : states) {
+}
+
+const engine::Vector2 kScreens[] = {{1280, 720}, {1920, 1080}, {2400, 1080}, {1024, 768}};
+
+TEST(MenuLayout, EveryPanelFitsEveryScreen) {
+  for (engine::Vector2 screen : kScreens)
+    for (const State& s : States()) {
       MenuWorld m(screen);
       m.Open();
       s.go(m);
       m.Seconds(1.2f);  // tweens done
       CheckPanel(m, s.name, screen);
+    }
+}
+
+// The screen rectangle (pixels) the garage's car takes on its turntable as it
+// turns, seen by the menu camera.
+Rect ShowroomCar(MenuWorld& m, engine::Vector2 screen) {
+  auto* cam = m.Object("MenuCamera");
+  auto* stand = m.Object("Showroom");
+  auto* camera = cam ? cam->GetComponent<engine::Camera>() : nullptr;
+  if (!camera || !stand) return {};
+  engine::Vector3 at = stand->GetTransform().Position();
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  // The body and wheels up to 0.8 m within 1.4 m of the axis, the driver's helmet up to 1.15 m within 0.5 m.
+  const struct {
+    float radius, low, high;
+  } parts[] = {{1.4f, 0.0f, 0.8f}, {0.5f, 0.0f, 1.15f}};
+  for (const auto& part : parts)
+    for (int i = 0; i < 32; ++i)
+      for (float y : {part.low, part.high}) {
+      float a = float(i) * float(M_PI) / 16.0f;
+      engine::Vector3 p = camera->WorldToScreenPoint(
+          at + engine::Vector3{part.radius * std::cos(a), y, part.radius * std::sin(a)}, screen);
+      x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// With ads on, the menus' banner holds the bottom middle of the screen: no
+// button, text, meter or panel of the menus lies under it. In the garage
+// nothing but the lock mark of a locked car lies over the car itself.
+TEST(MenuLayout, NothingSitsUnderTheBannerOrOverTheGarageCar) {
+  for (engine::Vector2 screen : kScreens)
+    for (const State& s : States()) {
+      SCOPED_TRACE(std::string(s.name) + " at " + std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+      MenuWorld m(screen);
+      m.Open();
+      s.go(m);
+      m.Seconds(1.2f);
+      engine::Rect b = engine::ads::TestAdLayout::Banner(screen, engine::ads::AdPosition::BottomCenter);
+      const Rect banner{b.x, b.y, b.w, b.h};
+      const bool garage = m.Panel() == "GaragePanel" && m.Showing("Showroom");
+      const Rect car = garage ? ShowroomCar(m, screen) : Rect{};
+      if (garage) {
+        ASSERT_GT(car.w, 100.0f);
+        ASSERT_LT(car.w, screen.x * 0.6f);
+      }
+      std::vector<Canvas*> canvases;
+      m.world.FindObjectsOfType<Canvas>(canvases);
+      for (Canvas* c : canvases)
+        for (size_t i = 0; i < c->WidgetCount(); ++i) {
+          Widget* w = c->WidgetAt(i);
+          if (!w->Object().ActiveInHierarchy()) continue;
+          auto* image = dynamic_cast<Image*>(w);
+          const bool drawn = Matters(w) || (image && image->color.a > 0.05f);
+          Rect r = w->GetRect().Scaled(c->Scale());
+          // Whole-screen backs and dims are not in the way of anything.
+          if (!drawn || r.w * r.h > 0.8f * screen.x * screen.y) continue;
+          for (auto* t = w->GetTransform().Parent(); t; t = t->Parent())
+            if (auto* sv = t->Object().GetComponent<ScrollView>()) r = r.Intersect(sv->GetRect().Scaled(c->Scale()));
+          if (r.w <= 0 || r.h <= 0) continue;
+          EXPECT_FALSE(Overlap(r, banner)) << Name(w) << " lies under the banner";
+          bool lockMark = false;
+          for (auto* t = &w->GetTransform(); t; t = t->Parent()) lockMark = lockMark || t->Object().name == "CarLocked";
+          if (garage && c->Object().name == "MenuCanvas" && !lockMark)
+            EXPECT_FALSE(Overlap(r, car)) << Name(w) << " covers the car";
+        }
     }
 }
 
