@@ -364,7 +364,7 @@ void GlRenderer::DrawFrame(World& world) {
   ++s.frame;
   ++s.framesSinceResize;
   if (s.resizePending && s.framesSinceResize >= kSettleFrames) RemakeTargets();
-  if (s.frame % 120 == 0) s.res.Prune();
+  if (s.frame % 120 == 0 && s.res.Prune() > 0) ReturnFreedMemory();
   GatherScene(s, world.CurrentScene());
 
   // One shadow map per frame, fitted to the first camera that draws to the screen.

@@ -71,10 +71,14 @@ FontAtlas* Font::Atlas(int pixelSize) {
   if (data_.empty()) return nullptr;
   pixelSize = std::clamp(pixelSize, 6, 160);
   auto it = atlases_.find(pixelSize);
-  if (it != atlases_.end()) return it->second.get();
+  if (it != atlases_.end()) {
+    it->second->lastUsed = clock_;
+    return it->second.get();
+  }
 
   auto atlas = std::make_unique<FontAtlas>();
   atlas->pixelSize = pixelSize;
+  atlas->lastUsed = clock_;
   stbtt_fontinfo info;
   stbtt_InitFont(&info, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0));
   float scale = stbtt_ScaleForPixelHeight(&info, float(pixelSize));
@@ -117,6 +121,32 @@ FontAtlas* Font::Atlas(int pixelSize) {
   FontAtlas* raw = atlas.get();
   atlases_[pixelSize] = std::move(atlas);
   return raw;
+}
+
+void Font::DropUnusedAtlases(uint64_t keep, std::vector<TextureId>& freed) {
+  auto drop = [&](std::map<int, std::unique_ptr<FontAtlas>>::iterator it) {
+    if (it->second->texture) freed.push_back(it->second->texture);
+    return atlases_.erase(it);
+  };
+  size_t spare = 0;
+  for (auto it = atlases_.begin(); it != atlases_.end();) {
+    if (clock_ - it->second->lastUsed > keep) {
+      it = drop(it);
+      continue;
+    }
+    if (it->second->lastUsed != clock_) spare += it->second->alpha.size();
+    ++it;
+  }
+  while (spare > kSpareAtlasBytes) {
+    auto oldest = atlases_.end();
+    for (auto it = atlases_.begin(); it != atlases_.end(); ++it)
+      if (it->second->lastUsed != clock_ && (oldest == atlases_.end() || it->second->lastUsed < oldest->second->lastUsed))
+        oldest = it;
+    if (oldest == atlases_.end()) break;
+    spare -= oldest->second->alpha.size();
+    drop(oldest);
+  }
+  ++clock_;
 }
 
 namespace {
@@ -184,6 +214,13 @@ Font* FontLibrary::Get(FontStyle style) {
   }
   if (!fonts_[i].Loaded()) return i == 1 ? Get(FontStyle::Regular) : nullptr;
   return &fonts_[i];
+}
+
+void FontLibrary::EndFrame(uint64_t keepFrames) {
+  freed_.clear();
+  for (Font& f : fonts_) f.DropUnusedAtlases(keepFrames, freed_);
+  if (releaser_)
+    for (TextureId id : freed_) releaser_(id);
 }
 
 TextureId FontLibrary::TextureFor(FontAtlas& atlas) {

@@ -31,6 +31,7 @@ struct FontAtlas {
   float ascent = 0, descent = 0, lineGap = 0;  // pixels (descent negative)
   std::map<uint32_t, Glyph> glyphs;
   TextureId texture = 0;
+  uint64_t lastUsed = 0;  // the font's use clock when last asked for
   const Glyph* Find(uint32_t codepoint) const;
   float LineHeight() const { return ascent - descent + lineGap; }
 };
@@ -42,12 +43,21 @@ class Font {
   bool Loaded() const { return !data_.empty(); }
   // The atlas for a pixel size (clamped to 6..160), baked on first use.
   FontAtlas* Atlas(int pixelSize);
+  // Advances the use clock and drops the atlases not asked for in the last
+  // `keep` ticks, and the least recently used of the others not asked for in
+  // this tick while they hold more than kSpareAtlasBytes, appending their
+  // textures (those made) to `freed`. A window being resized asks for many
+  // sizes in turn; an atlas of a large size takes megabytes in its copies.
+  void DropUnusedAtlases(uint64_t keep, std::vector<TextureId>& freed);
+  static constexpr size_t kSpareAtlasBytes = size_t(2) << 20;
+  size_t AtlasCount() const { return atlases_.size(); }
   // Width in pixels of the widest line of `text`.
   float Measure(std::string_view text, int pixelSize);
 
  private:
   std::vector<unsigned char> data_;
   std::map<int, std::unique_ptr<FontAtlas>> atlases_;
+  uint64_t clock_ = 0;
 };
 
 // Makes an RGBA8 texture and returns its id (0 when it cannot).
@@ -62,6 +72,10 @@ class FontLibrary {
   void SetTextureMaker(TextureMaker maker) { maker_ = std::move(maker); }
   // The atlas's texture, made now if needed (0 without a texture maker).
   TextureId TextureFor(FontAtlas& atlas);
+  // Once a frame: atlases no text asked for in `keepFrames` frames are dropped,
+  // and the textures made for them are handed to the releaser (if set).
+  void EndFrame(uint64_t keepFrames);
+  void SetTextureReleaser(std::function<void(TextureId)> releaser) { releaser_ = std::move(releaser); }
   const std::string& Dir() const { return dir_; }
 
  private:
@@ -69,6 +83,8 @@ class FontLibrary {
   Font fonts_[2];
   bool tried_[2] = {false, false};
   TextureMaker maker_;
+  std::function<void(TextureId)> releaser_;
+  std::vector<TextureId> freed_;
 };
 
 // Decodes UTF-8, one code point at a time (bad bytes read as '?').

@@ -20,6 +20,8 @@ void UiOverlay::DrawOverlay(Overlay& overlay) {
   ui_.SetScreenSize(overlay.Size());
   list_.Clear();
   ui_.Render(world_, list_);
+  for (TextureId id : ui_.TakeReleasedTextures())
+    if (id >= 1 && id <= textures_.size()) textures_[id - 1].reset();
   bool clipping = false;
   ui::Rect clip;
   for (const DrawQuad& q : list_.quads) {

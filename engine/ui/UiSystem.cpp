@@ -9,6 +9,11 @@ namespace engine::ui {
 
 UiSystem::UiSystem(std::string fontsDir) : fonts_(std::move(fontsDir)) {
   fonts_.SetTextureMaker([this](int w, int h, const uint8_t* rgba) { return AddTexture(w, h, rgba); });
+  fonts_.SetTextureReleaser([this](TextureId id) {
+    if (id < 1 || id > textures_.size()) return;
+    std::vector<uint8_t>().swap(textures_[id - 1].rgba);
+    released_.push_back(id);
+  });
 }
 
 TextureId UiSystem::AddTexture(int width, int height, const uint8_t* rgba, bool smooth) {
@@ -130,6 +135,7 @@ void UiSystem::Render(World& world, DrawList& out) {
   Gather(world);
   for (Canvas* c : canvases_) c->BuildDrawList(out, &fonts_);
   canvases_.clear();
+  fonts_.EndFrame(kKeepFontFrames);
 }
 
 bool UiSystem::PointerOverUi(int64_t pointerId) const {

@@ -8,6 +8,7 @@
 // draws its overlay. Without a renderer, EndFrame keeps the layout current.
 // Canvases are looked up by type only when the scene's components change.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -38,6 +39,11 @@ class UiSystem : public WorldSystem {
   };
   TextureId AddTexture(int width, int height, const uint8_t* rgba, bool smooth = true);
   const TexturePixels* Texture(TextureId id) const;
+  // Font atlases no text used for this many drawn frames are let go (their
+  // pixels here, and the drawing bridge's texture, through TakeReleasedTextures).
+  static constexpr uint64_t kKeepFontFrames = 90;
+  // The picture ids let go since the last call; their ids are not used again.
+  std::vector<TextureId> TakeReleasedTextures() { return std::exchange(released_, {}); }
 
   // Lays out the current scene's canvases and appends their drawing to `out`,
   // lowest sortOrder first.
@@ -56,6 +62,7 @@ class UiSystem : public WorldSystem {
 
   FontLibrary fonts_;
   std::vector<TexturePixels> textures_;
+  std::vector<TextureId> released_;
   Vector2 screen_{1280, 720};
   std::vector<Canvas*> canvases_;  // sortOrder ascending; valid during one call
   std::vector<Canvas*> found_;     // every canvas of the scene, as of foundVersion_

@@ -235,7 +235,8 @@ GLuint Resources::TargetColor(const RenderTextureRef& target) {
   return it != targets_.end() ? it->second.color : 0;
 }
 
-void Resources::Prune() {
+size_t Resources::Prune() {
+  size_t freed = 0;
   for (auto it = meshes_.begin(); it != meshes_.end();) {
     if (!it->second.source.expired()) {
       ++it;
@@ -243,6 +244,7 @@ void Resources::Prune() {
     }
     FreeMesh(it->second);
     it = meshes_.erase(it);
+    ++freed;
   }
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (!it->second.source.expired()) {
@@ -251,6 +253,7 @@ void Resources::Prune() {
     }
     glDeleteTextures(1, &it->second.tex);
     it = textures_.erase(it);
+    ++freed;
   }
   for (auto it = targets_.begin(); it != targets_.end();) {
     if (!it->second.source.expired()) {
@@ -259,7 +262,9 @@ void Resources::Prune() {
     }
     FreeTarget(it->second);
     it = targets_.erase(it);
+    ++freed;
   }
+  return freed;
 }
 
 }  // namespace engine::gl

@@ -56,7 +56,8 @@ class Resources {
   GLuint TargetColor(const RenderTextureRef& target);  // 0 until created
   GLuint White() const { return white_; }
   // Frees what nobody holds any more.
-  void Prune();
+  // Deletes what no mesh, texture or render texture refers to any more; the number deleted.
+  size_t Prune();
 
  private:
   std::unordered_map<uint64_t, GpuMesh> meshes_;

@@ -64,6 +64,40 @@ TEST_F(Text, LabelsDrawOneQuadPerVisibleGlyphAlignedInTheirBox) {
   EXPECT_NEAR(small.quads.back().rect.Right(), 600.0f, 6.0f);
 }
 
+// A window dragged through many sizes asks for an atlas at each text size in
+// turn; only a few megabytes of spare ones are kept, the ones no text uses for
+// a while are let go (their pixels and ids), and the size in use keeps its
+// atlas and its picture.
+TEST_F(Text, AtlasesOfSizesNoLongerDrawnAreLetGo) {
+  MakeLabel(Root(), "title", {Anchor::TopLeft, {100, 100}, {800, 100}}, "Lap 1", 50);
+  Font* font = ui.Fonts().Get(FontStyle::Regular);
+  ASSERT_NE(font, nullptr);
+  std::vector<TextureId> released;
+  for (int i = 0; i < 40; ++i) {  // a drag: a new text size every frame
+    SetScreen(1280.0f + 60.0f * float(i), 720.0f + 34.0f * float(i));
+    DrawList list;
+    ui.Render(world, list);
+    for (TextureId id : ui.TakeReleasedTextures()) released.push_back(id);
+  }
+  EXPECT_LT(font->AtlasCount(), 10u) << "a drag through 40 sizes keeps only a few spare atlases";
+  DrawList list;
+  for (uint64_t i = 0; i <= UiSystem::kKeepFontFrames; ++i) {  // then it holds still
+    list.Clear();
+    ui.Render(world, list);
+    for (TextureId id : ui.TakeReleasedTextures()) released.push_back(id);
+  }
+  EXPECT_EQ(font->AtlasCount(), 1u) << "only the size still drawn keeps its atlas";
+  EXPECT_GE(released.size(), 39u);
+  for (TextureId id : released) {
+    ASSERT_NE(ui.Texture(id), nullptr);
+    EXPECT_TRUE(ui.Texture(id)->rgba.empty()) << "picture " << id << " still holds its pixels";
+  }
+  ASSERT_FALSE(list.quads.empty());
+  const UiSystem::TexturePixels* kept = ui.Texture(list.quads[0].texture);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_FALSE(kept->rgba.empty()) << "the atlas in use lost its picture";
+}
+
 TEST_F(Text, ImagesDrawTheirFillAndCorners) {
   Image& meter = MakeImage(Root(), "meter", {Anchor::TopLeft, {0, 0}, {400, 40}}, Color::Green(), 10);
   meter.fillAmount = 0.25f;
