@@ -337,7 +337,19 @@ void PhysicsWorld::GatherRegion(Vector3 min, Vector3 max, LayerMask mask, Trigge
   region.staticOnly = true;
   region.trianglesUsed = 0;
   for (int i = 0; i < region.count; ++i) {
-    if (!IsStaticCollider(static_cast<const btCollisionObject*>(region.objects[i]))) region.staticOnly = false;
+    const auto* obj = static_cast<const btCollisionObject*>(region.objects[i]);
+    if (!IsStaticCollider(obj)) region.staticOnly = false;
+    const btBroadphaseProxy* proxy = obj->getBroadphaseHandle();
+    region.coversBox[i] = proxy && proxy->m_aabbMin.x() <= region.min.x && proxy->m_aabbMin.y() <= region.min.y &&
+                          proxy->m_aabbMin.z() <= region.min.z && proxy->m_aabbMax.x() >= region.max.x &&
+                          proxy->m_aabbMax.y() >= region.max.y && proxy->m_aabbMax.z() >= region.max.z;
+    const btTransform& pose = obj->getWorldTransform();
+    const btMatrix3x3& b = pose.getBasis();
+    region.identityPose[i] = b == btMatrix3x3::getIdentity() && pose.getOrigin() == btVector3(0, 0, 0);
+    const btTransform inv = pose.inverse();
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) region.toLocal[i][3 * r + c] = inv.getBasis()[r][c];
+    for (int c = 0; c < 3; ++c) region.toLocal[i][9 + c] = inv.getOrigin()[c];
     GatherTriangles(region, i);
   }
 }
@@ -365,14 +377,21 @@ int PhysicsWorld::Raycast(const QueryRegion& region, Vector3 origin, Vector3 dir
     if (cb.m_closestHitFraction == btScalar(0)) break;
     auto* obj = static_cast<btCollisionObject*>(const_cast<void*>(region.objects[i]));
     const btBroadphaseProxy* proxy = obj->getBroadphaseHandle();
-    if (!proxy || !SegmentMayTouch(from, delta, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+    if (!proxy || (!region.coversBox[i] && !SegmentMayTouch(from, delta, proxy->m_aabbMin, proxy->m_aabbMax)))
+      continue;
     if (region.firstTriangle[i] < 0) {
       btCollisionWorld::rayTestSingle(fromT, toT, obj, obj->getCollisionShape(), obj->getWorldTransform(), cb);
       continue;
     }
     // A mesh or height field: its triangles near the ray, tested as its own ray walk would.
-    const btTransform inv = obj->getWorldTransform().inverse();
-    const btVector3 fromL = inv * from, toL = inv * to;
+    btVector3 fromL = from, toL = to;
+    if (!region.identityPose[i]) {
+      const float* m = region.toLocal[i];
+      const btTransform inv(btMatrix3x3(m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8]),
+                            btVector3(m[9], m[10], m[11]));
+      fromL = inv * from;
+      toL = inv * to;
+    }
     // Widened by a centimetre: Bullet's triangle test accepts hits a hair outside an edge.
     const btVector3 slack(0.01f, 0.01f, 0.01f);
     btVector3 lo = fromL, hi = fromL;

@@ -79,6 +79,12 @@ struct QueryRegion {
   };
   int firstTriangle[kCapacity] = {};
   int triangleCount[kCapacity] = {};
+  // Per object, worked out when gathered: its bounds hold the whole box (every
+  // ray of the region meets them), and its world pose is the identity (a ray
+  // needs no move into its own space); `toLocal` is the inverse of its pose.
+  bool coversBox[kCapacity] = {};
+  bool identityPose[kCapacity] = {};
+  float toLocal[kCapacity][12] = {};  // rows of the basis, then the origin
   int trianglesUsed = 0;
   Triangle triangles[kTriangleCapacity];
 };
