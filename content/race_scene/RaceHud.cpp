@@ -1,6 +1,9 @@
 #include "content/race_scene/RaceHud.h"
 
+#include <functional>
+
 #include "content/menu_scene/Icons.h"
+#include "content/menu_scene/MenuStyle.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -22,11 +25,7 @@ using engine::ui::MakeImage;
 using engine::ui::MakeLabel;
 using engine::ui::MakeSlider;
 
-const Color kPanel = Color::Hex(0x101820, 0.86f);
-const Color kDim = Color::Hex(0x000000, 0.45f);
-const Color kGreen = Color::Hex(0x2fbf71);
 const Color kBlue = Color::Hex(0x3e8ef7);
-const Color kGrey = Color::Hex(0x5b6270);
 const Color kGold = Color::Hex(0xffd23f);
 
 Label& Text(engine::Transform& parent, const char* name, engine::ui::Place at, std::string text, float size,
@@ -103,12 +102,22 @@ class FinishPlaceText : public engine::Component {
   }
 };
 
+// A race panel in the menus' look: the picture dimmed as behind the menus'
+// dialogs, a solid rounded box (readable over any track) and a bold gold title.
 engine::SceneObject& Panel(engine::Transform& canvas, const char* name, const char* title, engine::Vector2 size) {
-  auto& dim = MakeImage(canvas, name, {Anchor::Stretch, {0, 0}, {0, 0}}, kDim);
-  auto& box = MakeImage(dim.GetTransform(), "Box", {Anchor::Center, {0, 0}, size}, kPanel, 28);
-  Text(box.GetTransform(), "Title", {Anchor::Top, {0, 40}, {size.x - 40, 90}}, title, 72);
+  namespace colors = content::menu::colors;
+  auto& dim = MakeImage(canvas, name, {Anchor::Stretch, {0, 0}, {0, 0}}, colors::kDim);
+  auto& box = MakeImage(dim.GetTransform(), "Box", {Anchor::Center, {0, 0}, size}, colors::kInk, 36);
+  Label& t = Text(box.GetTransform(), "Title", {Anchor::Top, {0, 36}, {size.x - 80, 90}}, title, 72, colors::kGold);
+  t.style = engine::ui::FontStyle::Bold;
   dim.Object().SetActive(false);
   return dim.Object();
+}
+
+// A panel's button as the menus draw one: rounded, a bold shadowed label, a thumb's size.
+engine::ui::Button& PanelButton(engine::Transform& box, const char* name, engine::ui::Place at, const char* text,
+                                Color color, std::function<void()> onClick) {
+  return content::menu::MenuButton(box, name, at, text, color, std::move(onClick), 50);
 }
 
 engine::Transform& BoxOf(engine::SceneObject& panel) { return *panel.GetTransform().Find("Box"); }
@@ -195,21 +204,23 @@ RaceHud BuildRaceHud(engine::Scene& scene, GameManager& gm, CarCpmanager& player
   engine::ui::Canvas& panels = MakeCanvas(scene, "PanelCanvas", 10);
   engine::Transform& p = panels.GetTransform();
 
-  engine::SceneObject& pause = Panel(p, "PausePanel", "Paused", {760, 560});
+  namespace colors = content::menu::colors;
+  const engine::Vector2 tall{480, 140};  // a column button: at least a thumb high on a phone
+  engine::SceneObject& pause = Panel(p, "PausePanel", "Paused", {820, 680});
   engine::Transform& pb = BoxOf(pause);
-  MakeButton(pb, "Resume", {Anchor::Top, {0, 170}, {420, 96}}, "Resume", kGreen, [g] { g->Resume(); }, 48);
-  MakeButton(pb, "Restart", {Anchor::Top, {0, 290}, {420, 96}}, "Restart", kBlue, [g] { g->Restart(); }, 48);
-  MakeButton(pb, "Home", {Anchor::Top, {0, 410}, {420, 96}}, "Home", kGrey, [g] { g->HomeButton(); }, 48);
+  PanelButton(pb, "Resume", {Anchor::Top, {0, 160}, tall}, "Resume", colors::kPlay, [g] { g->Resume(); });
+  PanelButton(pb, "Restart", {Anchor::Top, {0, 320}, tall}, "Restart", colors::kBlue, [g] { g->Restart(); });
+  PanelButton(pb, "Home", {Anchor::Top, {0, 480}, tall}, "Home", colors::kSlate, [g] { g->HomeButton(); });
   gm.pausePnl = &pause;
 
-  engine::SceneObject& done = Panel(p, "LevelCompletedPanel", "Race complete", {980, 640});
+  engine::SceneObject& done = Panel(p, "LevelCompletedPanel", "Race complete", {1000, 720});
   engine::Transform& db = BoxOf(done);
   // The stars in the menus' five-pointed shape (round tokens where no widget system draws).
   const engine::ui::TextureId starShape =
       content::menu::MakeIcons(scene.GetWorld().GetSystem<engine::ui::UiSystem>()).star;
   for (int i = 0; i < 3; ++i) {
-    auto& slot = MakeImage(db, "StarSlot", {Anchor::Top, {float(i - 1) * 170.0f, 150}, {140, 140}},
-                           Color::Hex(0xffffff, 0.12f), starShape ? 0 : 70);
+    auto& slot = MakeImage(db, "StarSlot", {Anchor::Top, {float(i - 1) * 170.0f, 150}, {140, 140}}, colors::kSlate,
+                           starShape ? 0 : 70);
     slot.texture = starShape;
     auto& star = MakeImage(slot.GetTransform(), "Star", {Anchor::Center, {0, 0}, {140, 140}}, kGold, starShape ? 0 : 70);
     star.texture = starShape;
@@ -219,23 +230,25 @@ RaceHud BuildRaceHud(engine::Scene& scene, GameManager& gm, CarCpmanager& player
     star.Object().SetActive(false);
     gm.stars.push_back(&star.Object());
   }
-  Text(db, "ScoreLabel", {Anchor::Top, {-90, 320}, {300, 70}}, "COINS", 48, Color::Hex(0xc9ccd2));
+  Text(db, "ScoreLabel", {Anchor::Top, {-90, 320}, {300, 70}}, "COINS", 48, colors::kMuted);
   gm.LevelCompletedscore = &Text(db, "Score", {Anchor::Top, {110, 316}, {240, 80}}, "0", 64, kGold);
-  MakeButton(db, "Restart", {Anchor::Bottom, {-300, -50}, {260, 100}}, "Restart", kBlue, [g] { g->Restart(); }, 46);
-  MakeButton(db, "Home", {Anchor::Bottom, {0, -50}, {260, 100}}, "Home", kGrey, [g] { g->HomeButton(); }, 46);
-  auto& next = MakeButton(db, "Next", {Anchor::Bottom, {300, -50}, {260, 100}}, "Next", kGreen,
-                          [g] { g->NextButton(); }, 46);
+  gm.LevelCompletedscore->style = engine::ui::FontStyle::Bold;
+  const engine::Vector2 wide{290, 140};
+  PanelButton(db, "Restart", {Anchor::Bottom, {-310, -44}, wide}, "Restart", colors::kBlue, [g] { g->Restart(); });
+  PanelButton(db, "Home", {Anchor::Bottom, {0, -44}, wide}, "Home", colors::kSlate, [g] { g->HomeButton(); });
+  auto& next = PanelButton(db, "Next", {Anchor::Bottom, {310, -44}, wide}, "Next", colors::kPlay, [g] { g->NextButton(); });
   gm.nextButton = &next.Object();
   gm.lvlCompleted = &done;
-  auto& placeText = Text(db, "Place", {Anchor::Top, {0, 404}, {600, 70}}, "", 52);
+  auto& placeText = Text(db, "Place", {Anchor::Top, {0, 404}, {600, 80}}, "", 56, colors::kText);
+  placeText.style = engine::ui::FontStyle::Bold;
   auto& finishPlace = done.AddComponent<FinishPlaceText>();
   finishPlace.laps = &playerLaps;
   finishPlace.text = &placeText;
 
-  engine::SceneObject& failed = Panel(p, "LevelFailedPanel", "Race over", {760, 440});
+  engine::SceneObject& failed = Panel(p, "LevelFailedPanel", "Race over", {820, 520});
   engine::Transform& fb = BoxOf(failed);
-  MakeButton(fb, "Restart", {Anchor::Top, {0, 170}, {420, 96}}, "Restart", kBlue, [g] { g->Restart(); }, 48);
-  MakeButton(fb, "Home", {Anchor::Top, {0, 290}, {420, 96}}, "Home", kGrey, [g] { g->HomeButton(); }, 48);
+  PanelButton(fb, "Restart", {Anchor::Top, {0, 160}, tall}, "Restart", colors::kBlue, [g] { g->Restart(); });
+  PanelButton(fb, "Home", {Anchor::Top, {0, 320}, tall}, "Home", colors::kSlate, [g] { g->HomeButton(); });
   gm.lvlFailed = &failed;
 
   auto& loading = MakeImage(p, "LoadingPanel", {Anchor::Stretch, {0, 0}, {0, 0}}, Color::Hex(0x0b1016));

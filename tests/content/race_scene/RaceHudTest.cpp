@@ -11,7 +11,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "game/GameManager.h"
 #include "input/InputManager.h"
@@ -116,5 +118,53 @@ TEST(RaceHud, TheResultPanelNamesThePlace) {
     engine::Transform* label = gm.lvlCompleted->GetTransform().Find("Box")->Find("Place");
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->Object().GetComponent<engine::ui::Label>()->Text(), c.text);
+  }
+}
+
+// The pause and result panels look like the menus' dialogs and read over any
+// track: an opaque box on a strong dim, buttons a thumb high that stay inside
+// the box, apart from each other and out from under the race's banner ad.
+TEST(RaceHud, ThePanelsAreSolidAndTheirButtonsEasyToHit) {
+  engine::World world;
+  auto& gm = world.CreateObject("GameManager").AddComponent<GameManager>();
+  auto& laps = world.CreateObject("PlayerLaps").AddComponent<CarCpmanager>();
+  content::BuildRaceHud(world.CurrentScene(), gm, laps);
+  world.Flush();
+  for (engine::SceneObject* panel : {gm.pausePnl.Get(), gm.lvlCompleted.Get(), gm.lvlFailed.Get()}) {
+    ASSERT_NE(panel, nullptr);
+    SCOPED_TRACE(panel->name);
+    ActivateAll(panel->GetTransform());
+    world.Flush();
+    auto* dim = panel->GetComponent<engine::ui::Image>();
+    engine::Transform* boxT = panel->GetTransform().Find("Box");
+    auto* box = boxT ? boxT->Object().GetComponent<engine::ui::Image>() : nullptr;
+    ASSERT_TRUE(dim && box);
+    EXPECT_GE(dim->color.a, 0.6f);
+    EXPECT_GE(box->color.a, 0.95f);
+    std::vector<engine::ui::Button*> buttons;
+    for (engine::Transform* c : boxT->Children())
+      if (auto* b = c->Object().GetComponent<engine::ui::Button>()) buttons.push_back(b);
+    ASSERT_GE(buttons.size(), 2u);
+    for (engine::Vector2 screen : {engine::Vector2{1280, 720}, engine::Vector2{1024, 768}, engine::Vector2{2400, 1080}}) {
+      SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+      std::vector<engine::ui::Canvas*> canvases;
+      world.FindObjectsOfType(canvases);
+      for (auto* c : canvases) c->Layout(screen);
+      const engine::ui::Rect boxRect = box->ScreenRect();
+      // The race's banner: top centre, 60 of 720 pixels high (the test network's size).
+      const float bannerH = screen.y / 12.0f, bannerW = 480.0f * screen.y / 720.0f;
+      const engine::ui::Rect banner{(screen.x - bannerW) * 0.5f, 0, bannerW, bannerH};
+      EXPECT_FALSE(Overlap(boxRect, banner));
+      for (size_t i = 0; i < buttons.size(); ++i) {
+        engine::ui::Rect r = buttons[i]->ScreenRect();
+        EXPECT_GE(r.h, 138.0f * screen.y / 1080.0f) << buttons[i]->Object().name << " is too small to touch";
+        EXPECT_TRUE(r.x >= boxRect.x && r.y >= boxRect.y && r.x + r.w <= boxRect.x + boxRect.w &&
+                    r.y + r.h <= boxRect.y + boxRect.h)
+            << buttons[i]->Object().name << " sticks out of its box";
+        for (size_t j = i + 1; j < buttons.size(); ++j)
+          EXPECT_FALSE(Overlap(r, buttons[j]->ScreenRect()))
+              << buttons[i]->Object().name << " overlaps " << buttons[j]->Object().name;
+      }
+    }
   }
 }
