@@ -50,7 +50,7 @@ void KartWheel::SetSurface(GroundSurface* surface, TerrainSurface* terrain) {
 }
 
 void KartWheel::OnFrame() {
-  if (!kartParent || !tr) return;
+  if (!kartParent || !tr || !presented) return;
   const float frameTime = GetTime().deltaTime;
   const Kart& kart = *kartParent;
 

@@ -27,6 +27,10 @@ class KartWheel : public engine::Component {
   float steerAmount = 0;            // how far the model turns with the kart's visual steer
   bool driven = false;              // spins and slides during a burnout
   TransformRef visualWheel;         // the posed model, optional
+  // Off where nobody sees or hears the wheel (a headless race): the frame step's
+  // spin, steer, extension and sliding, which only the model, tyre marks and
+  // sound read, are left alone.
+  bool presented = true;
   bool grounded = false;            // written by ground detection
   float rotationRate = 0;           // degrees per second, signed by side
   float burnoutRotateSpeed = 1000;  // degrees per second

@@ -86,9 +86,12 @@ RaceKart BuildRaceKart(engine::Scene& scene, const char* name, const RaceKartOpt
     AttachTyreMarks(kart);
     out.sounds = GatherSounds(scene, kart);
   } else {
-    // Nobody sees the wheels turn and steer: their models are not posed each frame.
+    // Nobody sees the wheels turn and steer, nor hears them slide.
     for (auto& w : kart.wheels)
-      if (auto* wheel = w.Get()) wheel->visualWheel = nullptr;
+      if (auto* wheel = w.Get()) {
+        wheel->visualWheel = nullptr;
+        wheel->presented = false;
+      }
   }
   auto& laps = root.AddComponent<CarCpmanager>();
   laps.player = o.player;
