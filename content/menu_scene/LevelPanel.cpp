@@ -10,6 +10,7 @@
 #include "content/menu_scene/MenuBuild.h"
 #include "content/menu_scene/MenuParts.h"
 #include "content/menu_scene/MenuStyle.h"
+#include "content/menu_scene/ScrollPager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/UiSystem.h"
@@ -91,7 +92,9 @@ void BuildLevelPanel(MenuBuild& b) {
   scroll.cornerRadius = 36;
   scroll.anchorMin = {0, 0.5f};
   scroll.anchorMax = {1, 0.5f};
-  scroll.size = {-160, kButtonH + 40};
+  // Room at each end for the row's arrows.
+  constexpr float kArrowW = 140, kArrowMargin = 30, kArrowGap = 20;
+  scroll.size = {-2 * (kArrowMargin + kArrowW + kArrowGap), kButtonH + 40};
   levels.scroll = &scroll;
   Transform& content = scroll.content->GetTransform();
 
@@ -160,6 +163,32 @@ void BuildLevelPanel(MenuBuild& b) {
     levels.levelStars.push_back(std::move(record));
   }
 
+  // The row's scroll signs: arrows that page it (shown while there is more that
+  // way), a dot per track lit while it is in view; the shoulders page it too.
+  auto& pager = panel.Object().AddComponent<ScrollPager>();
+  ScrollPager* pg = &pager;
+  pager.scroll = &scroll;
+  pager.pitch = kButtonW + kGap;
+  pager.dotOn = colors::kGold;
+  pager.dotOff = engine::Color::Hex(0xf4f4f0, 0.35f);
+  pager.back = &IconButton(root, "LevelsScrollLeft", {Anchor::Left, {kArrowMargin, 60}, {kArrowW, 240}},
+                           b.icons.arrowRight, colors::kSlate, [pg] { pg->Page(-1); }, /*flipped=*/true)
+                    .Object();
+  pager.forward = &IconButton(root, "LevelsScrollRight", {Anchor::Right, {-kArrowMargin, 60}, {kArrowW, 240}},
+                              b.icons.arrowRight, colors::kSlate, [pg] { pg->Page(1); })
+                       .Object();
+  const float dot = 26, dotGap = 18;
+  Image& dots = MakeImage(root, "LevelDots", {Anchor::Center, {0, 60 + (kButtonH + 40) * 0.5f + 40}, {n * (dot + dotGap), dot}},
+                          engine::Color::Clear());
+  dots.raycastTarget = false;
+  for (int i = 0; i < n; ++i) {
+    Image& d = MakeImage(dots.GetTransform(), "LevelDot" + std::to_string(i),
+                         {Anchor::Left, {dotGap * 0.5f + i * (dot + dotGap), 0}, {dot, dot}}, pager.dotOff, dot * 0.5f);
+    d.raycastTarget = false;
+    pager.dots.push_back(&d);
+    if (auto* card = levels.levelButtons[size_t(i)].Get()) pager.cards.push_back(card->GetComponent<Widget>());
+  }
+
   levels.PreviousPanel = b.garagePanel;
   levels.CurrentPenal = &panel.Object();
   levels.loadingbar = b.loadingBar;
@@ -179,6 +208,12 @@ void BuildLevelPanel(MenuBuild& b) {
   lock.panel->AddComponent<PanelFocus>().first = &ok;
   levels.lockLevelPanel = lock.panel;
   b.back->Add(*lock.panel, close);
+
+  auto& paging = panel.Object().AddComponent<ShoulderPaging>();
+  paging.previous = [pg] { pg->Page(-1); };
+  paging.next = [pg] { pg->Page(1); };
+  paging.blockers.push_back(lock.panel);
+  if (b.loadingPanel) paging.blockers.push_back(b.loadingPanel);
 
   // The garage's confirmation leads here.
   if (auto* garage = b.garagePanel ? b.garagePanel->GetComponent<CarSelection>() : nullptr) garage->NextPenal = &panel.Object();

@@ -279,6 +279,52 @@ TEST(MenuScene, ShowingTheLevelsAgainScrollsBackToTheStart) {
   EXPECT_EQ(scroll->HorizontalPosition(), 0.0f);
 }
 
+// The track row is wider than any screen: its arrows and dots say so. The
+// arrows page it (greyed at the end with nothing more), the dots light the
+// tracks in view, and the shoulders page it as the arrows do.
+TEST(MenuScene, TheLevelRowShowsItScrollsAndPagesToBothEnds) {
+  for (engine::Vector2 screen : {engine::Vector2{1280, 720}, engine::Vector2{2400, 1080}, engine::Vector2{1024, 768}}) {
+    SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+    MenuWorld m(screen);
+    m.Open();
+    m.ToLevels();
+    auto* scroll = m.Object("LevelSelectionPanel")->GetComponent<LevelSelection>()->scroll.Get();
+    ASSERT_NE(scroll, nullptr);
+    auto arrow = [&](const char* name) { return m.Showing(name) ? m.ButtonNamed(name) : nullptr; };
+    auto lit = [&](int i) {
+      auto* o = m.Object("LevelDot" + std::to_string(i));
+      return o && o->ActiveInHierarchy() && o->GetComponent<engine::ui::Image>()->color.a > 0.9f;
+    };
+    const int n = int(m.Object("LevelDots")->GetTransform().Children().size());
+    ASSERT_GE(n, 6);
+    ASSERT_NE(arrow("LevelsScrollLeft"), nullptr);
+    ASSERT_NE(arrow("LevelsScrollRight"), nullptr);
+    EXPECT_FALSE(arrow("LevelsScrollLeft")->interactable);
+    EXPECT_TRUE(arrow("LevelsScrollRight")->interactable);
+    EXPECT_TRUE(lit(0));
+    EXPECT_FALSE(lit(n - 1));
+    int presses = 0;
+    while (arrow("LevelsScrollRight")->interactable && presses < n) {
+      m.Press("LevelsScrollRight");
+      m.Seconds(0.6f);
+      ++presses;
+    }
+    EXPECT_EQ(scroll->HorizontalPosition(), 1.0f);
+    EXPECT_GE(presses, 2);  // a page at a time, not all at once
+    EXPECT_TRUE(lit(n - 1));
+    EXPECT_FALSE(lit(0));
+    EXPECT_TRUE(arrow("LevelsScrollLeft")->interactable);
+    // A page back with the left shoulder.
+    m.input.SetGamepadButton(engine::GamepadButton::LeftShoulder, true);
+    m.Frames(1);
+    m.input.SetGamepadButton(engine::GamepadButton::LeftShoulder, false);
+    m.Seconds(0.6f);
+    EXPECT_LT(scroll->HorizontalPosition(), 1.0f);
+    EXPECT_GT(scroll->HorizontalPosition(), 0.0f);
+    EXPECT_TRUE(arrow("LevelsScrollRight")->interactable);
+  }
+}
+
 TEST(MenuScene, ExitThenNoChangesNothingExitThenYesQuits) {
   MenuWorld m;
   m.Open();
