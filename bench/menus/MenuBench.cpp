@@ -4,6 +4,7 @@
 // list) with its scrolling row of levels.
 #include <benchmark/benchmark.h>
 
+#include "content/kart_model/KartPicture.h"
 #include "content/menu_scene/MenuScene.h"
 #include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
@@ -75,5 +76,12 @@ void LevelSelectionFrame(benchmark::State& state) {
 BENCHMARK(LevelSelectionFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// One garage thumbnail: the kart model drawn on the CPU at the garage's size.
+void DrawKartPicture(benchmark::State& state) {
+  const content::KartModel model = content::BuildKartModel();
+  for (auto _ : state) benchmark::DoNotOptimize(content::DrawKartPicture(model, int(state.range(0))));
+}
+BENCHMARK(DrawKartPicture)->Arg(144)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,11 +1,14 @@
 // The garage panel: thumbnails of every car, the current car on its turntable
 // (the showroom), its name, stat bars, price and lock, Buy or Choose, free
 // coins for a video, and the garage's notices.
+#include "content/kart_model/KartPicture.h"
 #include "content/menu_scene/MenuBuild.h"
 #include "content/menu_scene/MenuParts.h"
 #include "content/menu_scene/MenuStyle.h"
 #include "engine/ads/AdService.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/UiSystem.h"
 #include "game/BackNavigation.h"
 #include "game/CarSelection.h"
 #include "game/MenuSound.h"
@@ -62,6 +65,7 @@ void BuildGaragePanel(MenuBuild& b) {
   CarSelection* g = &garage;
   if (b.showroom) panel.Object().AddComponent<ShowWithPanel>().target = b.showroom;
   const auto& cars = b.data.cars;
+  UiSystem* ui = b.scene->GetWorld().GetSystem<UiSystem>();
   int n = int(cars.size());
 
   MenuButton(root, "GarageBack", {Anchor::TopLeft, {40, 40}, {240, 140}}, "Back", colors::kSlate, [g] { g->Back(); });
@@ -85,21 +89,29 @@ void BuildGaragePanel(MenuBuild& b) {
     Image& frame = MakeImage(content, "CarFrame" + std::to_string(i), {Anchor::TopLeft, {x - 10, 2}, {thumb + 20, thumb + 20}},
                              colors::kGold, 34);
     frame.raycastTarget = false;
+    // A picture of the car's own model on a quiet tile, its number in the corner.
     Button& t = MakeButton(content, "Car" + std::to_string(i), {Anchor::TopLeft, {x, 12}, {thumb, thumb}}, "",
-                           cars[size_t(i)].body, [g, i] { g->CarImgButton(i); });
+                           colors::kSlate, [g, i] { g->CarImgButton(i); });
     t.cornerRadius = 28;
-    Image& stripe = MakeImage(t.GetTransform(), "Car" + std::to_string(i) + " Stripe",
-                              {Anchor::Center, {}, {thumb * 0.28f, thumb - 30}}, cars[size_t(i)].accent, 10);
-    stripe.raycastTarget = false;
-    Label& num = MakeLabel(t.GetTransform(), "Car" + std::to_string(i) + " Number", {Anchor::Stretch, {}, {}},
-                           std::to_string(i + 1), 56, colors::kText);
+    Image& picture = MakeImage(t.GetTransform(), "Car" + std::to_string(i) + " Picture",
+                               {Anchor::Center, {0, 4}, {thumb - 8, thumb - 8}}, cars[size_t(i)].body, 20);
+    picture.raycastTarget = false;
+    if (ui) {
+      const engine::Bitmap bmp = DrawKartPicture(cars[size_t(i)].model, b.config.visuals ? 144 : 24);
+      picture.texture = ui->AddTexture(bmp.width, bmp.height, bmp.rgba.data());
+      picture.color = engine::Color::White();
+      picture.cornerRadius = 0;
+    }
+    Label& num = MakeLabel(t.GetTransform(), "Car" + std::to_string(i) + " Number", {Anchor::TopLeft, {10, 4}, {44, 44}},
+                           std::to_string(i + 1), 34, colors::kText);
     num.style = FontStyle::Bold;
     num.shadow = true;
+    // Locked: the car dimmed but still clear, a padlock in the corner.
     Image& lock = MakeImage(t.GetTransform(), "CarLock" + std::to_string(i), {Anchor::Stretch, {}, {}},
-                            engine::Color::Hex(0x05070d, 0.6f), 28);
+                            engine::Color::Hex(0x05070d, 0.45f), 28);
     lock.raycastTarget = false;
-    Image& lockIcon = MakeImage(lock.GetTransform(), "CarLock" + std::to_string(i) + " Icon", {Anchor::Center, {}, {80, 80}},
-                                colors::kText);
+    Image& lockIcon = MakeImage(lock.GetTransform(), "CarLock" + std::to_string(i) + " Icon",
+                                {Anchor::BottomRight, {-8, -8}, {56, 56}}, colors::kText);
     lockIcon.texture = b.icons.lock;
     lockIcon.raycastTarget = false;
     garage.Carimages.push_back(&frame.Object());

@@ -117,6 +117,17 @@ TEST(MenuScene, AThumbnailChoosesItsCarWithoutAClick) {
   EXPECT_TRUE(m.Showing("CarFrame2"));
   EXPECT_FALSE(m.Showing("CarFrame0"));
   EXPECT_TRUE(m.Showing("LeftArrow"));
+  // Each thumbnail is a picture of its own car (its own texture), not a plain swatch.
+  std::vector<engine::ui::TextureId> pictures;
+  for (int i = 0; m.Object("Car" + std::to_string(i)); ++i) {
+    auto* picture = m.Object("Car" + std::to_string(i) + " Picture");
+    ASSERT_NE(picture, nullptr);
+    const engine::ui::TextureId id = picture->GetComponent<engine::ui::Image>()->texture;
+    EXPECT_NE(id, 0u);
+    EXPECT_EQ(std::count(pictures.begin(), pictures.end(), id), 0);
+    pictures.push_back(id);
+  }
+  EXPECT_GE(pictures.size(), 2u);
 }
 
 TEST(MenuScene, BuyingAtExactlyThePriceAndOneCoinShort) {
