@@ -28,7 +28,7 @@ LevelSummary DescribeLevel(const std::filesystem::path& assetsRoot, int level) {
   return s;
 }
 
-track::TrackResult LoadLevel(const std::filesystem::path& assetsRoot, int level) {
+track::TrackResult LoadLevel(const std::filesystem::path& assetsRoot, int level, bool terrainMesh) {
   track::TrackFileResult file = track::LoadTrackFile(track::LevelPath(assetsRoot, level));
   if (!file.ok()) {
     track::TrackResult failed;
@@ -36,7 +36,7 @@ track::TrackResult LoadLevel(const std::filesystem::path& assetsRoot, int level)
     return failed;
   }
   environment::StyleTrack(environment::GetEnvironment(environment::EnvironmentOfLevel(level)), *file.track);
-  return track::GenerateTrack(*file.track);
+  return track::GenerateTrack(*file.track, terrainMesh);
 }
 
 }  // namespace content::levels

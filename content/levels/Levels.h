@@ -29,7 +29,8 @@ struct LevelSummary {
 // Reads the level's file (not the whole track) for the level list.
 LevelSummary DescribeLevel(const std::filesystem::path& assetsRoot, int level);
 
-// Reads level `level`, puts its environment variant on it and generates the track.
-track::TrackResult LoadLevel(const std::filesystem::path& assetsRoot, int level);
+// Reads level `level`, puts its environment variant on it and generates the track
+// (without the terrain's drawn mesh when `terrainMesh` is false).
+track::TrackResult LoadLevel(const std::filesystem::path& assetsRoot, int level, bool terrainMesh = true);
 
 }  // namespace content::levels

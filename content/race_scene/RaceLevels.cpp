@@ -56,7 +56,7 @@ void StartRouteAheadOfGrid(const track::TrackData& data, track::TrackObjects& le
 
 bool BuildRaceLevel(engine::Scene& scene, int index, Level_Info& slot, const RaceLevelOptions& options) {
   // The level in its environment variant's ground colours and props.
-  track::TrackResult built = levels::LoadLevel(options.assetsDir, index);
+  track::TrackResult built = levels::LoadLevel(options.assetsDir, index, options.visuals);
   if (!built.ok()) {
     engine::LogError("race", "cannot load level " + std::to_string(index) + ":\n" + track::JoinMessages(built.errors));
     return false;

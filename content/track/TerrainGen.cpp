@@ -42,7 +42,7 @@ float ValueNoise(uint32_t seed, float x, float z) {
   return ab + (cd - ab) * fz;
 }
 
-TerrainData BuildTerrain(const TrackFile& track, const CentreLine& line, const SideFlags& flags) {
+TerrainData BuildTerrain(const TrackFile& track, const CentreLine& line, const SideFlags& flags, bool mesh) {
   const TerrainDef& ts = track.terrain;
   const auto& samples = line.Samples();
   const size_t n = samples.size();
@@ -160,6 +160,7 @@ TerrainData BuildTerrain(const TrackFile& track, const CentreLine& line, const S
   }
 
   // Flat-shaded mesh, coloured by the weights with a little per-face variation.
+  if (!mesh) return t;
   std::vector<Color> layerColour(layerCount);
   for (size_t k = 0; k < layerCount; ++k) {
     const SurfaceDef* s = track.FindSurface(t.layers[k]);

@@ -13,7 +13,7 @@ namespace content::track {
 // How far below the road surface the ground lies under the road, metres.
 inline constexpr float kGroundSink = 0.5f;
 
-TerrainData BuildTerrain(const TrackFile& track, const CentreLine& line, const SideFlags& flags);
+TerrainData BuildTerrain(const TrackFile& track, const CentreLine& line, const SideFlags& flags, bool mesh = true);
 
 // Smooth value noise in about -1..1, the same for the same seed everywhere.
 float ValueNoise(uint32_t seed, float x, float z);

@@ -119,7 +119,7 @@ const SurfaceDef* TrackData::FindSurface(std::string_view n) const {
   return nullptr;
 }
 
-TrackResult GenerateTrack(const TrackFile& file) {
+TrackResult GenerateTrack(const TrackFile& file, bool terrainMesh) {
   TrackResult result;
   auto source = std::make_shared<const TrackFile>(file);
   const TrackFile& t = *source;
@@ -137,7 +137,7 @@ TrackResult GenerateTrack(const TrackFile& file) {
   BuildRoad(t, *line, flags, d.road, d.roadCollider, d.verges, d.vergeCollider);
   d.kerbs = BuildKerbs(t, *line, flags);
   d.walls = BuildWalls(t, *line, flags);
-  d.terrain = BuildTerrain(t, *line, flags);
+  d.terrain = BuildTerrain(t, *line, flags, terrainMesh);
   d.waypoints = BuildWaypoints(t, *line);
   d.checkpoints = BuildCheckpoints(t, *line, d.waypoints);
   d.finish = BuildFinish(t, *line);

@@ -299,6 +299,22 @@ TEST(Generator, SameFileSameData) {
     EXPECT_EQ(a.data->decorations[i].position, b.data->decorations[i].position);
 }
 
+TEST(Generator, WithoutTheTerrainMeshTheTrackIsTheSame) {
+  TrackFileResult file = ParseTrackFile(testing::BaseTrack().dump(), "a.json");
+  ASSERT_TRUE(file.ok());
+  TrackResult a = GenerateTrack(*file.track);
+  TrackResult b = GenerateTrack(*file.track, /*terrainMesh=*/false);
+  ASSERT_TRUE(a.ok() && b.ok());
+  EXPECT_FALSE(a.data->terrain.mesh.positions.empty());
+  EXPECT_TRUE(b.data->terrain.mesh.positions.empty());
+  EXPECT_EQ(a.data->terrain.heights, b.data->terrain.heights);
+  EXPECT_EQ(a.data->terrain.weights, b.data->terrain.weights);
+  EXPECT_EQ(a.data->roadCollider.vertices, b.data->roadCollider.vertices);
+  ASSERT_EQ(a.data->decorations.size(), b.data->decorations.size());
+  for (size_t i = 0; i < a.data->decorations.size(); ++i)
+    EXPECT_EQ(a.data->decorations[i].position, b.data->decorations[i].position);
+}
+
 TEST(Generator, SeedChangesTheScenery) {
   nlohmann::json j = testing::BaseTrack();
   TrackResult a = GenerateTrack(j.dump(), "a.json");
