@@ -171,11 +171,11 @@ void BuildLevelPanel(MenuBuild& b) {
   pager.pitch = kButtonW + kGap;
   pager.dotOn = colors::kGold;
   pager.dotOff = engine::Color::Hex(0xf4f4f0, 0.35f);
-  pager.back = &IconButton(root, "LevelsScrollLeft", {Anchor::Left, {kArrowMargin, 60}, {kArrowW, 240}},
-                           b.icons.arrowRight, colors::kSlate, [pg] { pg->Page(-1); }, /*flipped=*/true)
+  pager.back = &MakePageArrow(root, "LevelsScrollLeft", {Anchor::Left, {kArrowMargin, 60}, {kArrowW, 240}},
+                              b.icons.arrowRight, colors::kSlate, /*flipped=*/true, [pg] { pg->Page(-1); })
                     .Object();
-  pager.forward = &IconButton(root, "LevelsScrollRight", {Anchor::Right, {-kArrowMargin, 60}, {kArrowW, 240}},
-                              b.icons.arrowRight, colors::kSlate, [pg] { pg->Page(1); })
+  pager.forward = &MakePageArrow(root, "LevelsScrollRight", {Anchor::Right, {-kArrowMargin, 60}, {kArrowW, 240}},
+                                 b.icons.arrowRight, colors::kSlate, /*flipped=*/false, [pg] { pg->Page(1); })
                        .Object();
   const float dot = 26, dotGap = 18;
   Image& dots = MakeImage(root, "LevelDots", {Anchor::Center, {0, 60 + (kButtonH + 40) * 0.5f + 40}, {n * (dot + dotGap), dot}},

@@ -8,6 +8,21 @@
 
 namespace content::menu {
 
+PageArrow& MakePageArrow(engine::Transform& parent, const std::string& name, const engine::ui::Place& at,
+                         engine::ui::TextureId arrow, engine::Color color, bool flipped, std::function<void()> onClick) {
+  using namespace engine::ui;
+  PageArrow& b = Make<PageArrow>(parent, name, at);
+  b.color = color;
+  b.cornerRadius = 28;
+  b.onClick.AddListener(std::move(onClick));
+  const float side = std::min(at.size.x, at.size.y) * 0.6f;
+  Image& i = MakeImage(b.GetTransform(), name + " Icon", {Anchor::Center, {}, {side, side}}, engine::Color::White());
+  i.texture = arrow;
+  if (flipped) i.uv = {1, 0, -1, 1};
+  i.raycastTarget = false;
+  return b;
+}
+
 float ScrollPager::Range() const {
   engine::ui::ScrollView* s = scroll.Get();
   engine::ui::Widget* c = s ? s->content.Get() : nullptr;

@@ -4,14 +4,30 @@
 // whole cards at a press (greyed while there is nothing more that way), and
 // a dot per card, lit while that card is in the window. Dragging and the mouse
 // wheel go on scrolling the row as before; a drag stops a page move.
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Builder.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollView.h"
 
 namespace content::menu {
+
+// A page arrow takes presses, clicks and touches but never the key or gamepad
+// focus: keys walk the cards themselves (the row scrolls to the one focused)
+// and the shoulders page, so the arrows must not stand in the way between two cards.
+class PageArrow : public engine::ui::Button {
+ public:
+  bool Selectable() const override { return false; }
+};
+
+// A page arrow: a rounded button with the arrow icon (pointing left when `flipped`).
+PageArrow& MakePageArrow(engine::Transform& parent, const std::string& name, const engine::ui::Place& at,
+                         engine::ui::TextureId arrow, engine::Color color, bool flipped, std::function<void()> onClick);
 
 class ScrollPager : public engine::Component {
  public:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "MenuWorld.h"
+#include "engine/ui/Canvas.h"
 #include "ads/AdsPluginScript.h"
 #include "game/CarSelection.h"
 #include "game/LevelSelection.h"
@@ -333,6 +334,38 @@ TEST(MenuScene, TheLevelRowShowsItScrollsAndPagesToBothEnds) {
     EXPECT_LT(scroll->HorizontalPosition(), 1.0f);
     EXPECT_GT(scroll->HorizontalPosition(), 0.0f);
     EXPECT_TRUE(arrow("LevelsScrollRight")->interactable);
+  }
+}
+
+// Keys walk the track cards one by one, the row following the focus; the
+// page arrows are for pointers and never take the focus between two cards.
+TEST(MenuScene, KeysWalkEveryTrackCardPastThePageArrows) {
+  for (engine::Vector2 screen : {engine::Vector2{1280, 720}, engine::Vector2{2400, 1080}, engine::Vector2{1024, 768}}) {
+    SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+    MenuWorld m(screen);
+    m.store.SetInt("UnlockedLevel", 99);
+    m.Open();
+    m.ToLevels();
+    auto* levels = m.Object("LevelSelectionPanel")->GetComponent<LevelSelection>();
+    const int n = int(levels->levelButtons.size());
+    auto* canvas = m.Object("MenuCanvas")->GetComponent<engine::ui::Canvas>();
+    auto key = [&](int code) {
+      m.input.SetKey(code, true);
+      m.Frames(1);
+      m.input.SetKey(code, false);
+      m.Frames(1);
+    };
+    canvas->Select(levels->levelButtons[0]->GetComponent<engine::ui::Widget>());
+    for (int i = 1; i < n; ++i) {
+      key(engine::key::Right);
+      ASSERT_EQ(canvas->Selected()->Object().name, "Level" + std::to_string(i));
+    }
+    EXPECT_GT(levels->scroll->HorizontalPosition(), 0.95f);  // the last card in view (its gap may not be)
+    for (int i = n - 2; i >= 0; --i) {
+      key(engine::key::Left);
+      ASSERT_EQ(canvas->Selected()->Object().name, "Level" + std::to_string(i));
+    }
+    EXPECT_LT(levels->scroll->HorizontalPosition(), 0.05f);
   }
 }
 
