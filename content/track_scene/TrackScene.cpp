@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "content/track_scene/PropMeshes.h"
+#include "content/track_scene/TerrainTiles.h"
 #include "drivers/BasicWaypoint.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Material.h"
@@ -19,6 +20,10 @@ using engine::SceneObject;
 using engine::Vector3;
 
 namespace {
+
+// The ground's tiles: 20 x 20 cells (60 m at 3 m cells), drawn coarse beyond 50 m.
+constexpr int kTerrainTileCells = 20;
+constexpr float kTerrainFarDistance = 50.0f;
 
 engine::Color ToColor(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
@@ -184,7 +189,23 @@ struct Builder {
     out.terrain->AddComponent<engine::TerrainCollider>();
     auto& surface = out.terrain->AddComponent<Skidpan::TerrainSurface>();
     for (const std::string& layer : t.layers) surface.groundSurfaces.push_back(out.Surface(layer));
-    Draw(*out.terrain, [&] { return ToMesh(t.mesh, corner); }, false);
+    // Drawn in tiles, each with a coarse twin for where it is far from the
+    // camera (the renderer picks, at the qualities that ask for it).
+    if (!options.visuals) return;
+    std::vector<TerrainTile> tiles = BuildTerrainTiles(t, kTerrainTileCells);
+    if (tiles.empty()) {
+      Draw(*out.terrain, [&] { return ToMesh(t.mesh, corner); }, false);
+      return;
+    }
+    char name[32];
+    for (size_t i = 0; i < tiles.size(); ++i) {
+      std::snprintf(name, sizeof name, "TerrainTile%03zu", i);
+      SceneObject& o = Make(name, *out.terrain);
+      Draw(o, [&] { return ToMesh(tiles[i].full, corner); }, false);
+      auto* r = o.GetComponent<engine::MeshRenderer>();
+      r->farMesh = ToMesh(tiles[i].coarse, corner);
+      r->farDistance = kTerrainFarDistance;
+    }
   }
 
   // A trigger box at a placement's pose.

@@ -224,6 +224,7 @@ View MakeView(const Camera& cam, float aspect) {
 
 GlRenderer::GlRenderer(GlRendererOptions options) : options_(options), state_(std::make_unique<State>()) {
   State& s = *state_;
+  s.farMeshes = options_.farMeshes;
   const bool soft = options_.softShadows, pixelFog = options_.pixelFog;
   const std::string meshVertex = MeshSource(kMeshVertex, soft, pixelFog, false),
                     meshFragment = MeshSource(kMeshFragment, soft, pixelFog, false),

@@ -19,6 +19,7 @@ struct GlRendererOptions {
   int msaaSamples = 4;       // 0 or 1: no multisampling
   int shadowMapSize = 2048;  // texels per side; 0: no shadows
   bool softShadows = true;   // filtered shadow edges (five taps) or one tap
+  bool farMeshes = false;    // renderers far from the camera draw their coarse far mesh
   bool pixelFog = true;      // fog worked out per pixel, or per vertex (cheaper to fill)
   float maxShadowDistance = 0;  // m; caps the environment's shadow distance (0: no cap)
   int renderTextureEvery = 1;   // cameras drawing into pictures (minimaps) draw every Nth frame

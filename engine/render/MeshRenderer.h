@@ -23,6 +23,10 @@ class MeshRenderer : public Component {
   ShadowCasting castShadows = ShadowCasting::On;
   bool receiveShadows = true;
   bool visible = true;
+  // A coarser mesh drawn instead where the camera is more than farDistance
+  // metres from this renderer's box (none, or 0: always `mesh`).
+  MeshRef farMesh;
+  float farDistance = 0;
 
   // World-space box around the mesh at the object's current pose.
   Bounds WorldBounds() const;

@@ -52,6 +52,7 @@ GlRendererOptions RendererOptionsFor(RenderQuality q) {
       o.shadowMapSize = 1024;
       o.softShadows = false;
       o.pixelFog = false;
+      o.farMeshes = true;
       o.maxShadowDistance = 35.0f;
       o.renderTextureEvery = 2;
       o.renderScale = 2.0f / 3.0f;

@@ -98,7 +98,15 @@ void DrawGpuMesh(const GpuMesh& g, const Matrix4& model, GLsizei instances, cons
 }
 
 bool SameBatch(const DrawItem& a, const DrawItem& b) {
-  return a.material == b.material && a.renderer->mesh.get() == b.renderer->mesh.get();
+  return a.material == b.material && a.drawMesh->get() == b.drawMesh->get();
+}
+
+// How far `p` is from the box (0 inside it).
+float DistanceTo(const Bounds& b, Vector3 p) {
+  Vector3 d = p - b.center;
+  float x = std::max(std::fabs(d.x) - b.extents.x, 0.0f), y = std::max(std::fabs(d.y) - b.extents.y, 0.0f),
+        z = std::max(std::fabs(d.z) - b.extents.z, 0.0f);
+  return std::sqrt(x * x + y * y + z * z);
 }
 
 }  // namespace
@@ -113,6 +121,7 @@ void GatherScene(State& s, Scene& scene) {
       if (!r->visible || !r->mesh || r->mesh->VertexCount() == 0) continue;
       DrawItem it;
       it.renderer = r;
+      it.drawMesh = &r->mesh;
       it.material = r->material ? r->material.get() : &DefaultMaterial();
       it.model = r->GetTransform().LocalToWorld();
       FillNormalMatrix(it.model, it.normal);
@@ -228,6 +237,11 @@ void DrawMeshes(State& s, const View& v, const Environment& env, RenderStats& st
     }
     ++stats.meshesDrawn;
     s.order.push_back(i);
+    it.drawMesh = &it.renderer->mesh;
+    const MeshRenderer& r = *it.renderer;
+    if (s.farMeshes && r.farMesh && r.farMesh->VertexCount() > 0 && r.farDistance > 0 && DistanceTo(it.world, v.position) > r.farDistance)
+      it.drawMesh = &r.farMesh;
+    it.key = (*it.drawMesh)->Id();
     if (it.material->transparent) it.sortDistance = Vector3::Dot(it.world.center - v.position, v.forward);
   }
   // Opaque first, grouped by material and mesh; then transparent ones far to near.
@@ -289,7 +303,7 @@ void DrawMeshes(State& s, const View& v, const Environment& env, RenderStats& st
     size_t end = k + 1;
     if (!first.material->transparent)
       while (end < s.order.size() && SameBatch(s.items[s.order[end]], first)) ++end;
-    const GpuMesh* g = s.res.Mesh(first.renderer->mesh);
+    const GpuMesh* g = s.res.Mesh(*first.drawMesh);
     if (g) {
       const Material& m = *first.material;
       if (&m != bound) {

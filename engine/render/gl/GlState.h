@@ -18,6 +18,7 @@ namespace engine::gl {
 // One renderer of the scene, as drawn this frame.
 struct DrawItem {
   const MeshRenderer* renderer;
+  const MeshRef* drawMesh;  // the renderer's mesh, or its far mesh in the current view
   const Material* material;
   Matrix4 model;
   float normal[9];  // inverse transpose of the model's 3x3, column-major
@@ -103,6 +104,7 @@ struct State {
   std::vector<OverlayBatch> overlayBatches;
   Vector2 overlayScreen;  // the size the overlay was laid out for
   uint64_t frame = 0;
+  bool farMeshes = false;  // the renderer's option: far renderers draw their far mesh
 };
 
 // GlScene.cpp

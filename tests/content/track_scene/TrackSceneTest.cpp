@@ -196,9 +196,19 @@ TEST(TrackScene, PadsHazardsBoxesAndObstaclesCarryWhatKartsReactTo) {
   EXPECT_GT(trees, 50);
   // Road, terrain, kerbs and walls are drawn.
   EXPECT_NE(t.objects.road->GetComponent<engine::MeshRenderer>(), nullptr);
-  auto* terrainDraw = t.objects.terrain->GetComponent<engine::MeshRenderer>();
-  ASSERT_NE(terrainDraw, nullptr);
-  EXPECT_TRUE(terrainDraw->mesh->IndicesValid());
+  // The ground is drawn in tiles, each with a coarse twin for far away.
+  int tiles = 0;
+  for (engine::Transform* c : t.objects.terrain->GetTransform().Children()) {
+    auto* tile = c->Object().GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(tile, nullptr);
+    EXPECT_TRUE(tile->mesh->IndicesValid());
+    ASSERT_NE(tile->farMesh, nullptr);
+    EXPECT_TRUE(tile->farMesh->IndicesValid());
+    EXPECT_LT(tile->farMesh->Triangles().size() * 2, tile->mesh->Triangles().size());
+    EXPECT_GT(tile->farDistance, 0.0f);
+    ++tiles;
+  }
+  EXPECT_GT(tiles, 4);
 }
 
 }  // namespace

@@ -401,3 +401,35 @@ TEST_F(RenderGl, FogPerVertexFadesLikeFogPerPixel) {
     EXPECT_TRUE(reachedFog) << "the far ground should be in the fog";
   }
 }
+
+// A renderer with a far mesh draws it where the camera is beyond its far
+// distance, when the renderer's options ask for far meshes (low quality), and
+// its own mesh otherwise.
+TEST_F(RenderGl, FarMeshesStandInForDistantRenderersWhereAskedFor) {
+  MeshRenderer& r = Add(FacingQuad(2, 2, Color::Red()), Unlit(Color::White()), {0, 0, 5});
+  r.farMesh = FacingQuad(2, 2, Color::Green());
+  r.farDistance = 3;
+  for (bool far : {false, true}) {
+    world->RemoveSystem(renderer.get());
+    GlRendererOptions ro;
+    ro.msaaSamples = 0;
+    ro.farMeshes = far;
+    renderer = std::make_unique<GlRenderer>(ro);
+    ASSERT_TRUE(renderer->Ok()) << renderer->InitError();
+    renderer->SetScreenSize(160, 120);
+    Environment env;
+    env.skyTop = env.skyHorizon = env.skyGround = kSky;
+    env.sunDiscSize = 0;
+    env.fogStart = 1000;
+    env.fogEnd = 2000;
+    renderer->SetEnvironment(env);
+    world->AddSystem(renderer.get());
+    camera->GetTransform().SetPosition({0, 0, 0});  // 5 m away: beyond 3 m
+    Draw();
+    ExpectColor(At(80, 60), far ? Color::Green() : Color::Red());
+    camera->GetTransform().SetPosition({0, 0, 3});  // 2 m away: near
+    Draw();
+    ExpectColor(At(80, 60), Color::Red());
+    camera->GetTransform().SetPosition({0, 0, 0});
+  }
+}
