@@ -73,6 +73,9 @@ void Scene::CreateComponent(Component* c) {
 
 void Scene::FlushCreation() {
   if (!current_ || flushing_) return;
+  // A component waiting for an object that is switched off is created when the
+  // object is switched on (RefreshActive); a flush is due only once one was added.
+  if (flushedVersion_ == componentsVersion_) return;
   flushing_ = true;
   // Creation steps may add components; they join this flush.
   for (size_t i = 0; i < pendingCreate_.size(); ++i) {
@@ -82,6 +85,7 @@ void Scene::FlushCreation() {
   }
   std::erase_if(pendingCreate_, [](Component* c) { return c->created_ || c->destroyed_; });
   flushing_ = false;
+  flushedVersion_ = componentsVersion_;
 }
 
 void Scene::RunStarts() {

@@ -125,6 +125,7 @@ class Scene {
   uint64_t startsSeenAt_ = ~uint64_t(0);
   bool needsSweep_ = false;
   uint64_t componentsVersion_ = 0;
+  uint64_t flushedVersion_ = ~uint64_t(0);  // componentsVersion_ at the end of the last creation flush
 };
 
 }  // namespace engine
