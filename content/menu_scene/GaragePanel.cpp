@@ -122,7 +122,8 @@ void BuildGaragePanel(MenuBuild& b) {
   Label& name = MakeLabel(root, "CarName", {Anchor::Top, {0, 390}, {1000, 90}}, "", 72, colors::kText);
   name.style = FontStyle::Bold;
   name.shadow = true;
-  Label& blurb = MakeLabel(root, "CarBlurb", {Anchor::Top, {0, 488}, {1000, 50}}, "", 34, colors::kMuted);
+  // Full-strength text: it sits over the bright sky and trees behind the showroom.
+  Label& blurb = MakeLabel(root, "CarBlurb", {Anchor::Top, {0, 488}, {1100, 50}}, "", 36, colors::kText);
   blurb.shadow = true;
 
   // The cars' turntable fills the middle from the blurb down to the banner band:
