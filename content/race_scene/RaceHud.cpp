@@ -177,8 +177,8 @@ RaceHud BuildRaceHud(engine::Scene& scene, GameManager& gm, CarCpmanager& player
   out.ui = &ui;
 
   // Pause button left of the minimap (which holds the top right corner).
-  MakeButton(h, "Pause", {Anchor::TopRight, {-356, 32}, {120, 120}}, "II", Color::Hex(0x101820, 0.7f),
-             [g] { g->pauseBtn(); }, 56);
+  content::menu::MenuButton(h, "Pause", {Anchor::TopRight, {-356, 32}, {120, 120}}, "II", Color::Hex(0x101820, 0.7f),
+                            [g] { g->pauseBtn(); }, 56);
 
   // Lap banner and the wrong-way message above the middle, under the banner ad.
   auto& lapBanner = MakeImage(h, "LapCompleted", {Anchor::Center, {0, -230}, {520, 130}}, Color::Hex(0x101820, 0.7f), 24);
