@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace engine {
 
@@ -69,7 +70,8 @@ bool FindNeighbours(const std::vector<EdgeSearchHeightfield::Triangle>& tris, co
 
 }  // namespace
 
-void EdgeSearchHeightfield::GenerateInternalEdges(btTriangleInfoMap* map, int columns, int rows) {
+void EdgeSearchHeightfield::GenerateInternalEdges(btTriangleInfoMap* map, int columns, int rows, int strips,
+                                                  const TwinMaker& twin) {
   std::vector<Triangle> tris;
   tris.reserve(size_t(std::max(0, columns - 1)) * size_t(std::max(0, rows - 1)) * 2);
   Recorder recorder(tris);
@@ -83,7 +85,49 @@ void EdgeSearchHeightfield::GenerateInternalEdges(btTriangleInfoMap* map, int co
     neighbours_ = &neighbours;
   }
   current_ = -1;
-  btGenerateInternalEdgeInfo(this, map);
+  first_ = 0;
+  last_ = tris.size();
+  strips = std::clamp(strips, 1, 16);
+  if (!narrowed_ || strips == 1 || !twin || tris.size() < size_t(strips) * 64) {
+    btGenerateInternalEdgeInfo(this, map);
+  } else {
+    // Strip s walks triangles [n*s/strips, n*(s+1)/strips) on its own twin and map.
+    const size_t n = tris.size();
+    std::vector<std::unique_ptr<EdgeSearchHeightfield>> twins;
+    std::vector<std::unique_ptr<btTriangleInfoMap>> maps;
+    std::vector<EdgeSearchHeightfield*> shapes;
+    for (int s = 0; s < strips; ++s) {
+      EdgeSearchHeightfield* shape = this;
+      if (s > 0) {
+        twins.push_back(twin());
+        shape = twins.back().get();
+        shape->setTriangleInfoMap(nullptr);
+        shape->triangles_ = &tris;
+        shape->neighbours_ = &neighbours;
+        shape->narrowed_ = true;
+        shape->current_ = -1;
+      }
+      shape->first_ = n * size_t(s) / size_t(strips);
+      shape->last_ = n * size_t(s + 1) / size_t(strips);
+      auto part = std::make_unique<btTriangleInfoMap>();
+      part->m_convexEpsilon = map->m_convexEpsilon;
+      part->m_planarEpsilon = map->m_planarEpsilon;
+      part->m_equalVertexThreshold = map->m_equalVertexThreshold;
+      part->m_edgeDistanceThreshold = map->m_edgeDistanceThreshold;
+      part->m_maxEdgeAngleThreshold = map->m_maxEdgeAngleThreshold;
+      part->m_zeroAreaThreshold = map->m_zeroAreaThreshold;
+      maps.push_back(std::move(part));
+      shapes.push_back(shape);
+    }
+    std::vector<std::thread> runs;
+    for (int s = 1; s < strips; ++s)
+      runs.emplace_back([&, s] { btGenerateInternalEdgeInfo(shapes[size_t(s)], maps[size_t(s)].get()); });
+    btGenerateInternalEdgeInfo(this, maps[0].get());
+    for (std::thread& r : runs) r.join();
+    for (auto& part : maps)
+      for (int i = 0; i < part->size(); ++i) map->insert(part->getKeyAtIndex(i), *part->getAtIndex(i));
+    setTriangleInfoMap(map);
+  }
   triangles_ = nullptr;
   neighbours_ = nullptr;
   current_ = -1;
@@ -101,7 +145,7 @@ void EdgeSearchHeightfield::processAllTriangles(btTriangleCallback* callback, co
   };
   if (current_ < 0) {
     // The generator's walk over every triangle, in the order Bullet walks them.
-    for (size_t i = 0; i < triangles_->size(); ++i) {
+    for (size_t i = first_; i < last_ && i < triangles_->size(); ++i) {
       current_ = int(i);
       offer((*triangles_)[i]);
     }

@@ -8,6 +8,8 @@
 // Private to engine/physics (includes Bullet).
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/physics/PaddedShape.h"
@@ -23,8 +25,14 @@ class EdgeSearchHeightfield : public Padded<btHeightfieldTerrainShape> {
   // Fills `map` (and hands it to the shape) as btGenerateInternalEdgeInfo does.
   // `columns` and `rows` are the height field's sample counts, as constructed.
   // Falls back to Bullet's own search when the triangles do not lie on the
-  // expected grid (then it is only slower).
-  void GenerateInternalEdges(btTriangleInfoMap* map, int columns, int rows);
+  // expected grid (then it is only slower). With `strips` > 1 and a `twin`
+  // maker (a shape over the same heights and scaling), the triangles are shared
+  // out in that many runs at once, the others on threads of their own: Bullet
+  // writes each triangle's information from it and its edge neighbours only, so
+  // the merged map holds the same.
+  using TwinMaker = std::function<std::unique_ptr<EdgeSearchHeightfield>()>;
+  void GenerateInternalEdges(btTriangleInfoMap* map, int columns, int rows, int strips = 1,
+                             const TwinMaker& twin = {});
 
   // True when the last GenerateInternalEdges offered edge neighbours only.
   bool NarrowedSearch() const { return narrowed_; }
@@ -41,8 +49,9 @@ class EdgeSearchHeightfield : public Padded<btHeightfieldTerrainShape> {
   // Set only while GenerateInternalEdges runs.
   const std::vector<Triangle>* triangles_ = nullptr;
   const std::vector<int>* neighbours_ = nullptr;  // three per triangle, -1 for none
-  mutable int current_ = -1;
-  bool narrowed_ = false;                       // triangle Bullet is working on
+  mutable int current_ = -1;                    // triangle Bullet is working on
+  size_t first_ = 0, last_ = 0;                 // the triangles this run's outer walk offers
+  bool narrowed_ = false;
 };
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <thread>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -133,10 +135,16 @@ btCollisionShape* TerrainCollider::CreateShape(Vector3 /*scale*/) {
   // before its next step, and only contacts read it.
   btTriangleInfoMap* info = edgeInfo_ = new btTriangleInfoMap();
   const float* heights = worldHeights_.data();
-  edgeJob_ = edge_jobs::Start([shape, info, heights, res, height, scaling] {
-    EdgeSearchHeightfield twin(res, res, heights, 0.0f, height, 1, true);
-    twin.setLocalScaling(scaling);
-    twin.GenerateInternalEdges(info, res, res);
+  // The longest of a level's loading jobs: shared out over a few cores where there are some.
+  const int strips = std::clamp(int(std::thread::hardware_concurrency()), 1, 4);
+  edgeJob_ = edge_jobs::Start([shape, info, heights, res, height, scaling, strips] {
+    auto make = [=] {
+      auto t = std::make_unique<EdgeSearchHeightfield>(res, res, heights, 0.0f, height, 1, true);
+      t->setLocalScaling(scaling);
+      return t;
+    };
+    std::unique_ptr<EdgeSearchHeightfield> twin = make();
+    twin->GenerateInternalEdges(info, res, res, strips, make);
     shape->setTriangleInfoMap(info);
   });
   return shape;

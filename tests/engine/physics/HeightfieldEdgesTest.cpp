@@ -6,6 +6,7 @@
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Random.h"
@@ -43,10 +44,18 @@ TEST(HeightfieldEdges, NarrowedSearchMakesBulletsEdgeInformation) {
     btTriangleInfoMap want;
     btGenerateInternalEdgeInfo(&plain, &want);
 
-    engine::EdgeSearchHeightfield fast(c.columns, c.rows, h.data(), 0.0f, 10.0f, 1, c.flip);
-    fast.setLocalScaling(c.scale);
+    // In one run, and shared out in strips on threads of their own.
+    for (int strips : {1, 3}) {
+    SCOPED_TRACE(testing::Message() << strips << " strips");
+    auto make = [&] {
+      auto t = std::make_unique<engine::EdgeSearchHeightfield>(c.columns, c.rows, h.data(), 0.0f, 10.0f, 1, c.flip);
+      t->setLocalScaling(c.scale);
+      return t;
+    };
+    std::unique_ptr<engine::EdgeSearchHeightfield> shape = make();
+    engine::EdgeSearchHeightfield& fast = *shape;
     btTriangleInfoMap got;
-    fast.GenerateInternalEdges(&got, c.columns, c.rows);
+    fast.GenerateInternalEdges(&got, c.columns, c.rows, strips, make);
     EXPECT_TRUE(fast.NarrowedSearch());
     EXPECT_EQ(fast.getTriangleInfoMap(), &got);
 
@@ -64,5 +73,6 @@ TEST(HeightfieldEdges, NarrowedSearchMakesBulletsEdgeInformation) {
       convex += (w->m_flags & (TRI_INFO_V0V1_CONVEX | TRI_INFO_V1V2_CONVEX | TRI_INFO_V2V0_CONVEX)) ? 1 : 0;
     }
     EXPECT_GT(convex, 0) << "the field should have convex edges, or the test shows little";
+    }
   }
 }
