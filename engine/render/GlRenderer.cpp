@@ -350,6 +350,7 @@ void GlRenderer::RemakeTargets() {
   std::string error;
   if (!MakeMainTargets(s, s.windowWidth, s.windowHeight, options_.msaaSamples, options_.renderScale, error))
     LogError("render", error);
+  s.res.Prune();  // what the resize let go of (text atlases of old sizes, say) goes too
   ReturnFreedMemory();
 }
 
