@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
 
 #include "content/race_scene/RaceResultLog.h"
 #include "content/race_scene/RaceScene.h"
@@ -62,11 +63,25 @@ void BuildRaceScene(benchmark::State& state) {
 BENCHMARK(BuildRaceScene)->Unit(benchmark::kMillisecond);
 
 void RaceSecond(benchmark::State& state) {
-  Race r;
-  r.Start();
-  for (int i = 0; i < 60 * 10; ++i) r.world.Tick(kFrame);  // past the start hold, racing
-  for (auto _ : state)
-    for (int i = 0; i < 60; ++i) r.world.Tick(kFrame);
+  // Race seconds while the karts race: once the field is home (or the result is
+  // up) a fresh race is set up and run past its start hold, out of the timing,
+  // so the figure is never the cost of karts standing after the finish.
+  auto r = std::make_unique<Race>();
+  auto fresh = [&] {
+    r.reset();
+    r = std::make_unique<Race>();
+    r->Start();
+    for (int i = 0; i < 60 * 10; ++i) r->world.Tick(kFrame);  // past the start hold, racing
+  };
+  fresh();
+  for (auto _ : state) {
+    if (r->log->complete || r->log->resultShown) {
+      state.PauseTiming();
+      fresh();
+      state.ResumeTiming();
+    }
+    for (int i = 0; i < 60; ++i) r->world.Tick(kFrame);
+  }
   state.counters["x_real_time"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(RaceSecond)->Unit(benchmark::kMillisecond);
