@@ -14,6 +14,7 @@ namespace engine {
 namespace {
 
 constexpr std::size_t kChunk = std::size_t{64} << 10;
+constexpr std::size_t kEndProbe = std::size_t{4} << 10;
 
 // A folder opens like a file on Linux and then reports a nonsense size; say what it is instead.
 bool IsFolderOnDisk(const std::string& path) {
@@ -69,7 +70,10 @@ bool ReadAssetFile(const std::string& path, std::string& bytes, std::string& err
     // Read at most one byte past the limit: enough to tell an over-limit file.
     const std::size_t room = limit - old;
     const std::size_t cap = room == SIZE_MAX ? room : room + 1;
-    const std::size_t wanted = std::min(std::max(hint > old ? hint - old : 0, kChunk), cap);
+    // A known size is read at once (one byte more tells a file that grew); past
+    // it a small read finds the end, so a small file is not padded to a chunk.
+    const std::size_t wanted =
+        std::min(hint > old ? hint - old + 1 : (hint > 0 ? kEndProbe : kChunk), cap);
     out.resize(old + wanted);
     SDL_ClearError();
     const std::size_t got = SDL_RWread(rw, out.data() + old, 1, wanted);
