@@ -134,13 +134,14 @@ void Font::DropUnusedAtlases(uint64_t keep, std::vector<TextureId>& freed) {
       it = drop(it);
       continue;
     }
-    if (it->second->lastUsed != clock_) spare += it->second->alpha.size();
+    if (it->second->lastUsed < layoutSince_) spare += it->second->alpha.size();
     ++it;
   }
   while (spare > kSpareAtlasBytes) {
     auto oldest = atlases_.end();
     for (auto it = atlases_.begin(); it != atlases_.end(); ++it)
-      if (it->second->lastUsed != clock_ && (oldest == atlases_.end() || it->second->lastUsed < oldest->second->lastUsed))
+      if (it->second->lastUsed < layoutSince_ &&
+          (oldest == atlases_.end() || it->second->lastUsed < oldest->second->lastUsed))
         oldest = it;
     if (oldest == atlases_.end()) break;
     spare -= oldest->second->alpha.size();

@@ -44,11 +44,14 @@ class Font {
   // The atlas for a pixel size (clamped to 6..160), baked on first use.
   FontAtlas* Atlas(int pixelSize);
   // Advances the use clock and drops the atlases not asked for in the last
-  // `keep` ticks, and the least recently used of the others not asked for in
-  // this tick while they hold more than kSpareAtlasBytes, appending their
-  // textures (those made) to `freed`. A window being resized asks for many
-  // sizes in turn; an atlas of a large size takes megabytes in its copies.
+  // `keep` ticks, and, while those not asked for since the window's size last
+  // changed hold more than kSpareAtlasBytes, the least recently used of them;
+  // their textures (those made) are appended to `freed`. A window being
+  // resized asks for many sizes in turn, and an atlas of a large size takes
+  // megabytes in its copies; text that only comes and goes keeps its atlas.
   void DropUnusedAtlases(uint64_t keep, std::vector<TextureId>& freed);
+  // The window's size changed: atlases asked for before now belong to the old layout.
+  void NewLayout() { layoutSince_ = clock_; }
   static constexpr size_t kSpareAtlasBytes = size_t(2) << 20;
   size_t AtlasCount() const { return atlases_.size(); }
   // Width in pixels of the widest line of `text`.
@@ -58,6 +61,7 @@ class Font {
   std::vector<unsigned char> data_;
   std::map<int, std::unique_ptr<FontAtlas>> atlases_;
   uint64_t clock_ = 0;
+  uint64_t layoutSince_ = 0;  // the clock when the window's size last changed
 };
 
 // Makes an RGBA8 texture and returns its id (0 when it cannot).
@@ -75,6 +79,9 @@ class FontLibrary {
   // Once a frame: atlases no text asked for in `keepFrames` frames are dropped,
   // and the textures made for them are handed to the releaser (if set).
   void EndFrame(uint64_t keepFrames);
+  void NewLayout() {
+    for (Font& f : fonts_) f.NewLayout();
+  }
   void SetTextureReleaser(std::function<void(TextureId)> releaser) { releaser_ = std::move(releaser); }
   const std::string& Dir() const { return dir_; }
 

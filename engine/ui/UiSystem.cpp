@@ -32,7 +32,9 @@ const UiSystem::TexturePixels* UiSystem::Texture(TextureId id) const {
 }
 
 void UiSystem::SetScreenSize(Vector2 pixels) {
-  if (pixels.x >= 1 && pixels.y >= 1) screen_ = pixels;
+  if (pixels.x < 1 || pixels.y < 1) return;
+  if (pixels != screen_) fonts_.NewLayout();
+  screen_ = pixels;
 }
 
 void UiSystem::Gather(World& world) {

@@ -41,7 +41,7 @@ class UiSystem : public WorldSystem {
   const TexturePixels* Texture(TextureId id) const;
   // Font atlases no text used for this many drawn frames are let go (their
   // pixels here, and the drawing bridge's texture, through TakeReleasedTextures).
-  static constexpr uint64_t kKeepFontFrames = 90;
+  static constexpr uint64_t kKeepFontFrames = 600;
   // The picture ids let go since the last call; their ids are not used again.
   std::vector<TextureId> TakeReleasedTextures() { return std::exchange(released_, {}); }
 

@@ -80,13 +80,17 @@ TEST_F(Text, AtlasesOfSizesNoLongerDrawnAreLetGo) {
     for (TextureId id : ui.TakeReleasedTextures()) released.push_back(id);
   }
   EXPECT_LT(font->AtlasCount(), 10u) << "a drag through 40 sizes keeps only a few spare atlases";
+  // Then it holds still, with a second text that blinks (shown every other frame).
+  Label& blink = MakeLabel(Root(), "blink", {Anchor::TopLeft, {100, 300}, {800, 100}}, "Wrong way", 30);
   DrawList list;
-  for (uint64_t i = 0; i <= UiSystem::kKeepFontFrames; ++i) {  // then it holds still
+  for (uint64_t i = 0; i <= UiSystem::kKeepFontFrames; ++i) {
+    blink.Object().SetActive(i % 2 == 0);
+    world.Flush();
     list.Clear();
     ui.Render(world, list);
     for (TextureId id : ui.TakeReleasedTextures()) released.push_back(id);
   }
-  EXPECT_EQ(font->AtlasCount(), 1u) << "only the size still drawn keeps its atlas";
+  EXPECT_EQ(font->AtlasCount(), 2u) << "only the sizes still drawn keep their atlases (the blinking one too)";
   EXPECT_GE(released.size(), 39u);
   for (TextureId id : released) {
     ASSERT_NE(ui.Texture(id), nullptr);
