@@ -143,17 +143,20 @@ size_t CentreLine::Nearest(float x, float z, float* sqrDistance) const {
   };
   for (int ring = 0; ring <= maxRing; ++ring) {
     // The ring's edge only: its top and bottom rows, then the columns between.
+    // Rows and columns off the grid are skipped whole.
     if (ring == 0) {
       visit(cx, cz);
     } else {
-      for (int dx = -ring; dx <= ring; ++dx) {
-        visit(cx + dx, cz - ring);
-        visit(cx + dx, cz + ring);
-      }
-      for (int dz = -ring + 1; dz <= ring - 1; ++dz) {
-        visit(cx - ring, cz + dz);
-        visit(cx + ring, cz + dz);
-      }
+      const int x0 = std::max(cx - ring, 0), x1 = std::min(cx + ring, cellsX_ - 1);
+      const int z0 = std::max(cz - ring + 1, 0), z1 = std::min(cz + ring - 1, cellsZ_ - 1);
+      if (cz - ring >= 0)
+        for (int bx = x0; bx <= x1; ++bx) visit(bx, cz - ring);
+      if (cz + ring < cellsZ_)
+        for (int bx = x0; bx <= x1; ++bx) visit(bx, cz + ring);
+      if (cx - ring >= 0)
+        for (int bz = z0; bz <= z1; ++bz) visit(cx - ring, bz);
+      if (cx + ring < cellsX_)
+        for (int bz = z0; bz <= z1; ++bz) visit(cx + ring, bz);
     }
     // Anything in ring + 1 is at least ring * kCell away from the point's cell.
     // (The point's projection onto the grid is its nearest grid point, so the
