@@ -10,11 +10,16 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/EdgeJobs.h"
+#include "engine/physics/MeshEdges.h"
 #include "engine/physics/PaddedShape.h"
 
 namespace engine {
 
 using PaddedMeshShape = Padded<btBvhTriangleMeshShape>;
+
+// The edge information of a large mesh (the road's, ~10,000 triangles) is the
+// longest loading job; it is shared out in this many runs at once.
+constexpr int kEdgeRuns = 4;
 
 MeshCollider::MeshCollider() = default;
 
@@ -88,13 +93,13 @@ btCollisionShape* MeshCollider::CreateShape(Vector3 scale) {
   meshData_ = new btTriangleIndexVertexArray(int(triangles_.size() / 3), triangles_.data(), 3 * sizeof(int),
                                              int(vertices_.size()), scaled_.data(), 3 * sizeof(float));
   // The bounding tree and the edge information are made on a helper thread
-  // while loading goes on (the shape's bounds, which the world needs at once,
+  // (the edge information in slices on threads of its own) while loading goes on (the shape's bounds, which the world needs at once,
   // are known already); the world's next step and every query wait for them.
   auto* shape = new PaddedMeshShape(meshData_, true, /*buildBvh=*/false);
   btTriangleInfoMap* info = edgeInfo_ = new btTriangleInfoMap();
   edgeJob_ = edge_jobs::Start([shape, info] {
     shape->buildOptimizedBvh();
-    btGenerateInternalEdgeInfo(shape, info);
+    GenerateMeshInternalEdges(shape, info, kEdgeRuns);
   });
   return shape;
 }

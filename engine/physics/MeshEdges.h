@@ -1,0 +1,20 @@
+#pragma once
+// Internal-edge information for a static triangle mesh, made in several runs at
+// once. Bullet's generator works each triangle out from it and the triangles
+// its bounds overlap (found in the mesh's bounding tree), and writes only that
+// triangle's entry; so each run takes a slice of the triangles, searches the
+// whole shared tree, fills a map of its own, and the maps are merged in
+// triangle order: the same entries, inserted in the same order, as one run.
+// Private to engine/physics (includes Bullet).
+class btBvhTriangleMeshShape;
+struct btTriangleInfoMap;
+
+namespace engine {
+
+// Fills `map` and hands it to `shape`, as btGenerateInternalEdgeInfo does. The
+// shape's bounding tree must be built. `runs` > 1 shares the triangles out in
+// that many slices, all but the first on threads of their own; a mesh of more
+// than one part or of too few triangles is done in one run.
+void GenerateMeshInternalEdges(btBvhTriangleMeshShape* shape, btTriangleInfoMap* map, int runs);
+
+}  // namespace engine
