@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <thread>
+#include <vector>
 
 namespace content::track {
 
@@ -42,6 +45,27 @@ float ValueNoise(uint32_t seed, float x, float z) {
   return ab + (cd - ab) * fz;
 }
 
+namespace {
+
+// Runs fn(rowBegin, rowEnd) over all rows in up to four bands at once, the
+// first on the calling thread. Each grid vertex is worked out from the inputs
+// alone, so the bands write what one pass would.
+template <class Fn>
+void ForRowBands(int rows, const Fn& fn) {
+  const int bands = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+  if (bands == 1 || rows < 64) {
+    fn(0, rows);
+    return;
+  }
+  std::vector<std::thread> threads;
+  for (int b = 1; b < bands; ++b)
+    threads.emplace_back([&fn, rows, bands, b] { fn(rows * b / bands, rows * (b + 1) / bands); });
+  fn(0, rows / bands);
+  for (std::thread& th : threads) th.join();
+}
+
+}  // namespace
+
 TerrainData BuildTerrain(const TrackFile& track, const CentreLine& line, const SideFlags& flags, bool mesh) {
   const TerrainDef& ts = track.terrain;
   const auto& samples = line.Samples();
@@ -74,7 +98,6 @@ TerrainData BuildTerrain(const TrackFile& track, const CentreLine& line, const S
   const size_t count = static_cast<size_t>(t.resX) * static_cast<size_t>(t.resZ);
   t.heights.assign(count, 0);
   t.weights.assign(count * layerCount, 0);
-  std::vector<bool> underRoad(count, false);
 
   // Per-sample constants.
   std::vector<Vector3> flatRight(n);
@@ -92,36 +115,41 @@ TerrainData BuildTerrain(const TrackFile& track, const CentreLine& line, const S
 
   const float rimBand = ts.margin * 0.8f;
   std::vector<float> roadSide(count, 0);  // 1 near the road, easing to 0
-  for (int iz = 0; iz < t.resZ; ++iz) {
-    for (int ix = 0; ix < t.resX; ++ix) {
-      const size_t v = static_cast<size_t>(iz) * static_cast<size_t>(t.resX) + static_cast<size_t>(ix);
-      Vector3 p{minX + static_cast<float>(ix) * ts.cellSize, 0, minZ + static_cast<float>(iz) * ts.cellSize};
-      // Nearest cross section (horizontal).
-      float bestD = 0;
-      size_t best = line.Nearest(p.x, p.z, &bestD);
-      const RoadSample& s = samples[best];
-      Vector3 rel{p.x - s.centre.x, 0, p.z - s.centre.z};
-      float off = Vector3::Dot(rel, flatRight[best]);
-      float dist = std::sqrt(bestD);
-      float half = s.width * 0.5f;
-      float clamped = engine::math::Clamp(off, -half, half);
-      float roadY = s.centre.y + clamped * slope[best];
-      float target = roadY - kGroundSink;
-      float footprint = off < 0 ? footprintL[best] : footprintR[best];
+  std::vector<uint8_t> underRoad(count, 0);
+  ForRowBands(t.resZ, [&](int rowBegin, int rowEnd) {
+    for (int iz = rowBegin; iz < rowEnd; ++iz) {
+      for (int ix = 0; ix < t.resX; ++ix) {
+        const size_t v = static_cast<size_t>(iz) * static_cast<size_t>(t.resX) + static_cast<size_t>(ix);
+        Vector3 p{minX + static_cast<float>(ix) * ts.cellSize, 0,
+                  minZ + static_cast<float>(iz) * ts.cellSize};
+        // Nearest cross section (horizontal).
+        float bestD = 0;
+        size_t best = line.Nearest(p.x, p.z, &bestD);
+        const RoadSample& s = samples[best];
+        Vector3 rel{p.x - s.centre.x, 0, p.z - s.centre.z};
+        float off = Vector3::Dot(rel, flatRight[best]);
+        float dist = std::sqrt(bestD);
+        float half = s.width * 0.5f;
+        float clamped = engine::math::Clamp(off, -half, half);
+        float roadY = s.centre.y + clamped * slope[best];
+        float target = roadY - kGroundSink;
+        float footprint = off < 0 ? footprintL[best] : footprintR[best];
 
-      float nat = ts.baseHeight + ts.hillHeight * (0.7f * ValueNoise(track.seed, p.x / ts.hillSize, p.z / ts.hillSize) +
-                                                   0.3f * ValueNoise(track.seed + 17, p.x * 2.7f / ts.hillSize,
-                                                                     p.z * 2.7f / ts.hillSize));
-      float edgeDist = std::min({p.x - minX, maxX - p.x, p.z - minZ, maxZ - p.z});
-      nat += ts.rimHeight * Smooth(1 - edgeDist / rimBand);
+        float nat = ts.baseHeight +
+                    ts.hillHeight * (0.7f * ValueNoise(track.seed, p.x / ts.hillSize, p.z / ts.hillSize) +
+                                     0.3f * ValueNoise(track.seed + 17, p.x * 2.7f / ts.hillSize,
+                                                       p.z * 2.7f / ts.hillSize));
+        float edgeDist = std::min({p.x - minX, maxX - p.x, p.z - minZ, maxZ - p.z});
+        nat += ts.rimHeight * Smooth(1 - edgeDist / rimBand);
 
-      float r = dist - footprint - ts.shoulder;
-      float h = r <= 0 ? target : target + (nat - target) * Smooth(r / ts.blend);
-      t.heights[v] = h;
-      underRoad[v] = dist <= footprint + ts.cellSize * 1.5f;
-      roadSide[v] = 1 - Smooth((dist - footprint) / 6.0f);
+        float r = dist - footprint - ts.shoulder;
+        float h = r <= 0 ? target : target + (nat - target) * Smooth(r / ts.blend);
+        t.heights[v] = h;
+        underRoad[v] = dist <= footprint + ts.cellSize * 1.5f ? 1 : 0;
+        roadSide[v] = 1 - Smooth((dist - footprint) / 6.0f);
+      }
     }
-  }
+  });
 
   // Under the road, take the lowest height around each vertex, so no triangle
   // of the ground pokes through the road where the road bends downwards.
@@ -135,29 +163,33 @@ TerrainData BuildTerrain(const TrackFile& track, const CentreLine& line, const S
         for (int dx = -1; dx <= 1; ++dx) {
           int x = ix + dx, z = iz + dz;
           if (x < 0 || z < 0 || x >= t.resX || z >= t.resZ) continue;
-          lo = std::min(lo, raw[static_cast<size_t>(z) * static_cast<size_t>(t.resX) + static_cast<size_t>(x)]);
+          lo = std::min(lo,
+                        raw[static_cast<size_t>(z) * static_cast<size_t>(t.resX) + static_cast<size_t>(x)]);
         }
       t.heights[v] = lo;
     }
   }
 
   // Paint: layer 1 beside the road, layers 2+ in noise patches, layer 0 the rest.
-  for (int iz = 0; iz < t.resZ; ++iz) {
-    for (int ix = 0; ix < t.resX; ++ix) {
-      const size_t v = static_cast<size_t>(iz) * static_cast<size_t>(t.resX) + static_cast<size_t>(ix);
-      float x = minX + static_cast<float>(ix) * ts.cellSize, z = minZ + static_cast<float>(iz) * ts.cellSize;
-      float* w = &t.weights[v * layerCount];
-      w[1] = roadSide[v];
-      float rest = 1 - w[1];
-      for (size_t k = 2; k < layerCount; ++k) {
-        float patch = ValueNoise(track.seed + 101 * static_cast<uint32_t>(k), x / 35.0f, z / 35.0f);
-        float pw = Smooth((patch - 0.35f) / 0.2f) * rest;
-        w[k] = pw;
-        rest -= pw;
+  ForRowBands(t.resZ, [&](int rowBegin, int rowEnd) {
+    for (int iz = rowBegin; iz < rowEnd; ++iz) {
+      for (int ix = 0; ix < t.resX; ++ix) {
+        const size_t v = static_cast<size_t>(iz) * static_cast<size_t>(t.resX) + static_cast<size_t>(ix);
+        float x = minX + static_cast<float>(ix) * ts.cellSize,
+              z = minZ + static_cast<float>(iz) * ts.cellSize;
+        float* w = &t.weights[v * layerCount];
+        w[1] = roadSide[v];
+        float rest = 1 - w[1];
+        for (size_t k = 2; k < layerCount; ++k) {
+          float patch = ValueNoise(track.seed + 101 * static_cast<uint32_t>(k), x / 35.0f, z / 35.0f);
+          float pw = Smooth((patch - 0.35f) / 0.2f) * rest;
+          w[k] = pw;
+          rest -= pw;
+        }
+        w[0] = rest;
       }
-      w[0] = rest;
     }
-  }
+  });
 
   // Flat-shaded mesh, coloured by the weights with a little per-face variation.
   if (!mesh) return t;
@@ -202,8 +234,12 @@ float TerrainData::HeightAt(float x, float z) const {
   return ab + (cd - ab) * tz;
 }
 
-float TerrainData::MinHeight() const { return heights.empty() ? 0 : *std::min_element(heights.begin(), heights.end()); }
-float TerrainData::MaxHeight() const { return heights.empty() ? 0 : *std::max_element(heights.begin(), heights.end()); }
+float TerrainData::MinHeight() const {
+  return heights.empty() ? 0 : *std::min_element(heights.begin(), heights.end());
+}
+float TerrainData::MaxHeight() const {
+  return heights.empty() ? 0 : *std::max_element(heights.begin(), heights.end());
+}
 
 float TerrainData::CellMaxAt(float x, float z) const {
   float fx = engine::math::Clamp((x - origin.x) / cellSize, 0, static_cast<float>(resX - 1));
@@ -213,8 +249,10 @@ float TerrainData::CellMaxAt(float x, float z) const {
 }
 
 int TerrainData::DominantLayerAt(float x, float z) const {
-  int ix = static_cast<int>(std::lround(engine::math::Clamp((x - origin.x) / cellSize, 0, static_cast<float>(resX - 1))));
-  int iz = static_cast<int>(std::lround(engine::math::Clamp((z - origin.z) / cellSize, 0, static_cast<float>(resZ - 1))));
+  int ix = static_cast<int>(
+      std::lround(engine::math::Clamp((x - origin.x) / cellSize, 0, static_cast<float>(resX - 1))));
+  int iz = static_cast<int>(
+      std::lround(engine::math::Clamp((z - origin.z) / cellSize, 0, static_cast<float>(resZ - 1))));
   int best = 0;
   for (int k = 1; k < static_cast<int>(layers.size()); ++k)
     if (Weight(ix, iz, k) > Weight(ix, iz, best)) best = k;
