@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/EdgeJobs.h"
+#include "engine/physics/MeshBounds.h"
 #include "engine/physics/MeshEdges.h"
 #include "engine/physics/PaddedShape.h"
 
@@ -92,6 +93,10 @@ btCollisionShape* MeshCollider::CreateShape(Vector3 scale) {
   }
   meshData_ = new btTriangleIndexVertexArray(int(triangles_.size() / 3), triangles_.data(), 3 * sizeof(int),
                                              int(vertices_.size()), scaled_.data(), 3 * sizeof(float));
+  // Bounds handed over ready made (the shape would walk every triangle six times for them).
+  btVector3 aabbMin, aabbMax;
+  TriangleMeshBounds(scaled_.data(), triangles_.data(), triangles_.size(), aabbMin, aabbMax);
+  meshData_->setPremadeAabb(aabbMin, aabbMax);
   // The bounding tree and the edge information are made on a helper thread
   // (the edge information in slices on threads of its own) while loading goes on (the shape's bounds, which the world needs at once,
   // are known already); the world's next step and every query wait for them.
