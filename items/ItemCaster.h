@@ -48,7 +48,7 @@ class ItemCaster : public engine::Component {
   // scene holds a turbo until the road ahead is straight), at most maxHold s
   // past its due time. Empty: every use goes when due.
   std::function<bool(const Item&)> useNow;
-  float maxHold = 15;  // s
+  float maxHold = 60;  // s
 
   // Creation step: finds the kart, its body and rotator collider, and listens
   // to the item press of every input source on this object.
