@@ -8,6 +8,8 @@
 #include <cmath>
 #include <thread>
 
+#include "engine/physics/TriangleInfoRoom.h"
+
 namespace engine {
 
 namespace {
@@ -22,7 +24,8 @@ struct Recorder : btTriangleCallback {
 int GridId(const btVector3& v, const btVector3& scale, int columns, int rows) {
   const double gx = double(v.x()) / double(scale.x()) + double(columns - 1) * 0.5;
   const double gz = double(v.z()) / double(scale.z()) + double(rows - 1) * 0.5;
-  const double rx = std::round(gx), rz = std::round(gz);
+  // floor(g + 0.5) is round(g) but at halves, which are off the grid either way.
+  const double rx = std::floor(gx + 0.5), rz = std::floor(gz + 0.5);
   if (std::fabs(gx - rx) > 1e-3 || std::fabs(gz - rz) > 1e-3) return -1;
   if (rx < 0 || rz < 0 || rx >= columns || rz >= rows) return -1;
   return int(rz) * columns + int(rx);
@@ -88,6 +91,7 @@ void EdgeSearchHeightfield::GenerateInternalEdges(btTriangleInfoMap* map, int co
   first_ = 0;
   last_ = tris.size();
   strips = std::clamp(strips, 1, 16);
+  MakeRoom(*map, int(tris.size()));
   if (!narrowed_ || strips == 1 || !twin || tris.size() < size_t(strips) * 64) {
     btGenerateInternalEdgeInfo(this, map);
   } else {
@@ -110,6 +114,7 @@ void EdgeSearchHeightfield::GenerateInternalEdges(btTriangleInfoMap* map, int co
       shape->first_ = n * size_t(s) / size_t(strips);
       shape->last_ = n * size_t(s + 1) / size_t(strips);
       auto part = std::make_unique<btTriangleInfoMap>();
+      MakeRoom(*part, int(shape->last_ - shape->first_));
       part->m_convexEpsilon = map->m_convexEpsilon;
       part->m_planarEpsilon = map->m_planarEpsilon;
       part->m_equalVertexThreshold = map->m_equalVertexThreshold;

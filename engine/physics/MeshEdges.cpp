@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/physics/TriangleInfoRoom.h"
+
 namespace engine {
 
 namespace {
@@ -98,6 +100,7 @@ void GenerateMeshInternalEdges(btBvhTriangleMeshShape* shape, btTriangleInfoMap*
     mesh->getLockedReadOnlyVertexIndexBase(&v, numverts, type, stride, &i, indexstride, triangles, indicestype, 0);
     mesh->unLockReadOnlyVertexBase(0);
   }
+  MakeRoom(*map, triangles);
   runs = std::clamp(runs, 1, 16);
   if (runs == 1 || triangles < runs * 64) {
     btGenerateInternalEdgeInfo(shape, map);
@@ -115,6 +118,7 @@ void GenerateMeshInternalEdges(btBvhTriangleMeshShape* shape, btTriangleInfoMap*
     meshes.push_back(std::make_unique<SliceMesh>(mesh, aabbMin, aabbMax, first, last - first));
     shapes.push_back(std::make_unique<SliceShape>(meshes.back().get(), shape, first));
     auto part = std::make_unique<btTriangleInfoMap>();
+    MakeRoom(*part, last - first);
     part->m_convexEpsilon = map->m_convexEpsilon;
     part->m_planarEpsilon = map->m_planarEpsilon;
     part->m_equalVertexThreshold = map->m_equalVertexThreshold;

@@ -1,0 +1,33 @@
+#pragma once
+// Room in an edge-information map for `entries` triangles before it is filled (an empty map):
+// Bullet's map otherwise doubles and rehashes itself all the way up, which is a
+// good part of merging a large field's or mesh's maps. Only the table sizes
+// change; every entry and its place in the entry order are as before.
+// Private to engine/physics (includes Bullet).
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
+
+namespace engine {
+
+namespace detail {
+// Reaches the map's own storage (protected in Bullet's hash map) through member pointers.
+struct TriangleInfoRoom : btTriangleInfoMap {
+  static void Make(btTriangleInfoMap& map, int entries) {
+    // Only an empty map (entries already in would need rehashing).
+    if (map.size() > 0) return;
+    int capacity = 1;
+    while (capacity < entries && capacity < (1 << 30)) capacity <<= 1;
+    auto& values = map.*(&TriangleInfoRoom::m_valueArray);
+    if (values.capacity() >= capacity) return;
+    values.reserve(capacity);
+    (map.*(&TriangleInfoRoom::m_keyArray)).reserve(capacity);
+    // The hash and chain tables as the map sizes them for that room (a power
+    // of two: hashes are masked with it), all empty.
+    (map.*(&TriangleInfoRoom::m_hashTable)).resize(capacity, BT_HASH_NULL);
+    (map.*(&TriangleInfoRoom::m_next)).resize(capacity, BT_HASH_NULL);
+  }
+};
+}  // namespace detail
+
+inline void MakeRoom(btTriangleInfoMap& map, int entries) { detail::TriangleInfoRoom::Make(map, entries); }
+
+}  // namespace engine
