@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include "content/kart_lab/KartLab.h"
@@ -257,7 +258,8 @@ TEST(KartLab, ReportHoldsSamplesAndEvents) {
 
 TEST(KartLab, SceneEntryRunsHeadlessAndWritesTheReport) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / "skidpan_kart_lab_test";
+  // Of this process only: two builds' suites may run at once on one machine.
+  fs::path dir = fs::temp_directory_path() / ("skidpan_kart_lab_test_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   { std::ofstream(dir / "drive.json") << R"([{"t": 1, "accel": 1}])"; }

@@ -5,17 +5,21 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A scratch folder of its own per test, removed afterwards.
+// A scratch folder of its own per test and process (two builds' suites may run at
+// once on one machine), removed afterwards.
 class AssetFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
-           ("skidpan_assets_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("skidpan_assets_" + std::to_string(::getpid()) + "_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
