@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Cores.h"
+
 namespace content::track {
 
 using engine::Vector3;
@@ -47,12 +49,13 @@ float ValueNoise(uint32_t seed, float x, float z) {
 
 namespace {
 
-// Runs fn(rowBegin, rowEnd) over all rows in up to four bands at once, the
+// Runs fn(rowBegin, rowEnd) over all rows in up to eight bands at once (one
+// per usable core), the
 // first on the calling thread. Each grid vertex is worked out from the inputs
 // alone, so the bands write what one pass would.
 template <class Fn>
 void ForRowBands(int rows, const Fn& fn) {
-  const int bands = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+  const int bands = std::clamp(engine::UsableCores(), 1, 8);
   if (bands == 1 || rows < 64) {
     fn(0, rows);
     return;

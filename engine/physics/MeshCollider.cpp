@@ -4,9 +4,11 @@
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "engine/core/Cores.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/EdgeJobs.h"
@@ -18,8 +20,8 @@ namespace engine {
 
 using PaddedMeshShape = Padded<btBvhTriangleMeshShape>;
 
-// The edge information of a large mesh (the road's, ~10,000 triangles) is the
-// longest loading job; it is shared out in this many runs at once.
+// The edge information of a large mesh (the road's, ~10,000 triangles) is a
+// long loading job; it is shared out in up to this many runs at once.
 constexpr int kEdgeRuns = 4;
 
 MeshCollider::MeshCollider() = default;
@@ -102,9 +104,10 @@ btCollisionShape* MeshCollider::CreateShape(Vector3 scale) {
   // are known already); the world's next step and every query wait for them.
   auto* shape = new PaddedMeshShape(meshData_, true, /*buildBvh=*/false);
   btTriangleInfoMap* info = edgeInfo_ = new btTriangleInfoMap();
-  edgeJob_ = edge_jobs::Start([shape, info] {
+  const int runs = std::clamp(UsableCores(), 1, kEdgeRuns);
+  edgeJob_ = edge_jobs::Start([shape, info, runs] {
     shape->buildOptimizedBvh();
-    GenerateMeshInternalEdges(shape, info, kEdgeRuns);
+    GenerateMeshInternalEdges(shape, info, runs);
   });
   return shape;
 }

@@ -11,6 +11,7 @@
 #include <thread>
 #include <string>
 
+#include "engine/core/Cores.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/EdgeJobs.h"
@@ -135,8 +136,8 @@ btCollisionShape* TerrainCollider::CreateShape(Vector3 /*scale*/) {
   // before its next step, and only contacts read it.
   btTriangleInfoMap* info = edgeInfo_ = new btTriangleInfoMap();
   const float* heights = worldHeights_.data();
-  // The longest of a level's loading jobs: shared out over a few cores where there are some.
-  const int strips = std::clamp(int(std::thread::hardware_concurrency()), 1, 4);
+  // The longest of a level's loading jobs: shared out over the cores this process may use (up to 8).
+  const int strips = std::clamp(UsableCores(), 1, 8);
   edgeJob_ = edge_jobs::Start([shape, info, heights, res, height, scaling, strips] {
     auto make = [=] {
       auto t = std::make_unique<EdgeSearchHeightfield>(res, res, heights, 0.0f, height, 1, true);
