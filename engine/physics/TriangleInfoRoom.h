@@ -6,6 +6,8 @@
 // Private to engine/physics (includes Bullet).
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 
+#include <algorithm>
+
 namespace engine {
 
 namespace detail {
@@ -22,8 +24,11 @@ struct TriangleInfoRoom : btTriangleInfoMap {
     (map.*(&TriangleInfoRoom::m_keyArray)).reserve(capacity);
     // The hash and chain tables as the map sizes them for that room (a power
     // of two: hashes are masked with it), all empty.
-    (map.*(&TriangleInfoRoom::m_hashTable)).resize(capacity, BT_HASH_NULL);
-    (map.*(&TriangleInfoRoom::m_next)).resize(capacity, BT_HASH_NULL);
+    for (auto table : {&TriangleInfoRoom::m_hashTable, &TriangleInfoRoom::m_next}) {
+      btAlignedObjectArray<int>& t = map.*table;
+      t.resizeNoInitialize(capacity);
+      std::fill_n(&t[0], capacity, int(BT_HASH_NULL));
+    }
   }
 };
 }  // namespace detail
