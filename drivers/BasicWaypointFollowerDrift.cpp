@@ -41,30 +41,6 @@ void BasicWaypointFollowerDrift::RetargetNearest() {
   drifting = false;
 }
 
-bool BasicWaypointFollowerDrift::RouteStraightAhead(float metres, float minCos) const {
-  const Kart* k = theKart.Get();
-  const engine::Transform* heading = k ? k->rotator.Get() : nullptr;
-  const BasicWaypoint* w = targetPoint.Get();
-  if (!heading || !tr || !w || reversing) return false;
-  engine::Vector3 f = heading->Forward();
-  f.y = 0;
-  f = f.Normalized();
-  engine::Vector3 from = tr->Position();
-  float walked = 0;
-  // At most a few hundred links: a route of short hops ends the walk too.
-  for (int guard = 0; w && walked < metres && guard < 256; ++guard, w = w->nextPoint.Get()) {
-    engine::Vector3 d = w->Position() - from;
-    d.y = 0;
-    const float len = d.Magnitude();
-    if (len > 0.5f) {
-      if (engine::Vector3::Dot(d / len, f) < minCos) return false;
-      walked += len;
-    }
-    from = w->Position();
-  }
-  return walked >= metres;
-}
-
 void BasicWaypointFollowerDrift::OnPhysicsStep() {
   BasicWaypoint* a = targetPoint.Get();
   // A target given after the start step still finds its next point.

@@ -46,11 +46,6 @@ class BasicWaypointFollowerDrift : public KartInput {
   // target, and leaves any backing out or drift.
   void RetargetNearest();
 
-  // True when the route from the kart on, for `metres`, keeps within the angle
-  // whose cosine is `minCos` of the kart's heading (level directions): a place to
-  // use a turbo without being carried off at the next corner. False while backing out.
-  bool RouteStraightAhead(float metres, float minCos) const;
-
   bool Reversing() const { return reversing; }
   float ReverseTime() const { return reverseTime; }
   // The aim point of the last step that ran (for tests and debug drawing).

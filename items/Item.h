@@ -19,10 +19,6 @@ class Item : public engine::Component {
   ItemCastProperties castProps;             // the latest cast of this kind
   std::vector<engine::Ref<Kart>> allKarts;  // every active kart when the kind was created
   engine::Color iconColour = engine::Color::White();  // the kind's colour in the race display
-  // Relative chance of this kind from a box for a kart in race place 1 to 4
-  // (ItemManager::GetRandomItem(place)); equal weights give every kind alike.
-  static constexpr int kPlaces = 4;
-  float oddsByPlace[kPlaces] = {1, 1, 1, 1};
 
   // Creation step: allKarts = every active kart in the scene.
   void OnCreate() override;

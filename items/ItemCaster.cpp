@@ -141,10 +141,6 @@ void ItemCaster::RunDueTimedUses(uint64_t now) {
   while (runCount_ > 0) {
     TimedRun& r = runs_[runHead_];
     if (r.firstDue > now) return;
-    // A use the scene holds back stays due (the oldest first) until it may go.
-    if (useNow && ammo > 0)
-      if (const Item* it = item.Get())
-        if (double(now - r.firstDue) * double(GetTime().fixedDeltaTime) < double(maxHold) && !useNow(*it)) return;
     ++r.firstDue;
     if (--r.count == 0) {
       runHead_ = (runHead_ + 1) % kRuns;

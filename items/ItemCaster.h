@@ -11,7 +11,6 @@
 // Does not: play sounds or draw the display; content wires sounds to the events
 // here and the race display reads the holder's queries.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,11 +43,6 @@ class ItemCaster : public engine::Component {
   float timeSinceCast = 0;               // s
   engine::Event<> castEvent;             // after every cast
   bool casterEnem = false;               // computer karts: use items 1 s after taking them
-  // Computer karts: a due use waits while this says no for the held kind (the
-  // scene holds a turbo until the road ahead is straight), at most maxHold s
-  // past its due time. Empty: every use goes when due.
-  std::function<bool(const Item&)> useNow;
-  float maxHold = 60;  // s
 
   // Creation step: finds the kart, its body and rotator collider, and listens
   // to the item press of every input source on this object.

@@ -40,7 +40,7 @@ void ItemGiver::OnTriggerEnter(engine::Collider& other) {
     collectEvent.Invoke();
   }
   offTime = 0;
-  Item* kind = itemName.empty() ? m->GetRandomItem(m->placeOf ? m->placeOf(*caster) : 0) : m->GetItem(itemName);
+  Item* kind = itemName.empty() ? m->GetRandomItem() : m->GetItem(itemName);
   if (!kind) return;
   // A kart that holds something keeps it; the box is used up all the same.
   if (caster->ammo != 0) return;

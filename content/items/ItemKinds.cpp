@@ -90,26 +90,6 @@ void ReadVector(JsonReader& r, const Json& obj, const std::string& path, const c
   out = {xyz[0], xyz[1], xyz[2]};
 }
 
-// Four relative chances, one per race place (1st to 4th), each 0 to 100, not all 0.
-void ReadOdds(JsonReader& r, const Json& obj, const std::string& path, float (&out)[4]) {
-  auto it = obj.find("oddsByPlace");
-  if (it == obj.end()) return;
-  const Json& v = *it;
-  bool good = v.is_array() && v.size() == 4;
-  float w[4] = {0, 0, 0, 0};
-  float total = 0;
-  for (size_t i = 0; good && i < 4; ++i) {
-    good = v[i].is_number() && std::isfinite(v[i].get<double>()) && v[i].get<double>() >= 0 && v[i].get<double>() <= 100;
-    if (good) total += (w[i] = v[i].get<float>());
-  }
-  if (!good || !(total > 0)) {
-    r.Fail(JsonReader::Join(path, "oddsByPlace"),
-           "must be four numbers [1st, 2nd, 3rd, 4th], each from 0 to 100 and not all 0 (relative chances by race place)");
-    return;
-  }
-  for (int i = 0; i < 4; ++i) out[i] = w[i];
-}
-
 void ReadProjectile(JsonReader& r, const Json& j, const std::string& path, ProjectileDef& out) {
   if (!r.IsObject(j, path)) return;
   for (auto it = j.begin(); it != j.end(); ++it) {
@@ -186,14 +166,13 @@ ItemKindsResult ParseItemKinds(const std::string& text, const std::string& file)
     if (!r.IsObject(j, p)) continue;
     ItemKindDef k;
     r.CheckKeys(j, p, {"name", "type", "colour", "boostAmount", "boostForce", "model", "explosion", "radius",
-                       "spawnOffset", "projectile", "oddsByPlace"});
+                       "spawnOffset", "projectile"});
     r.String(j, p, "name", k.name, true);
     if (!k.name.empty() && !names.insert(k.name).second) r.Fail(JsonReader::Join(p, "name"), "names a kind listed before");
     r.String(j, p, "type", k.type, true);
     track::Color c{k.colour.r, k.colour.g, k.colour.b, k.colour.a};
     r.Colour(j, p, "colour", c);
     k.colour = {c.r, c.g, c.b, c.a};
-    ReadOdds(r, j, p, k.oddsByPlace);
     if (k.type == "boost") {
       r.Number(j, p, "boostAmount", k.boostAmount, 0, 20);
       r.Number(j, p, "boostForce", k.boostForce, 0, 50);

@@ -53,7 +53,6 @@ struct ItemKindDef {
   std::string name;
   std::string type;  // "boost" or "projectile"
   engine::Color colour = engine::Color::White();  // the kind's icon colour
-  float oddsByPlace[4] = {1, 1, 1, 1};  // relative chance from a box in race place 1 to 4
   // Boost kinds.
   float boostAmount = 1, boostForce = 1;
   // Projectile kinds.

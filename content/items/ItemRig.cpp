@@ -5,7 +5,6 @@
 
 #include "content/items/ItemEffects.h"
 #include "content/items/ItemModels.h"
-#include "drivers/BasicWaypointFollowerDrift.h"
 #include "engine/audio/SoundPlayer.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -30,11 +29,6 @@ using engine::SceneObject;
 using engine::Vector3;
 
 namespace {
-
-// A computer kart keeps a turbo until the route runs within about 20 degrees of
-// its heading for this far (a turbo takes a kart past 40 m/s for over 100 m).
-constexpr float kTurboStraight = 130.0f;  // m
-constexpr float kTurboStraightCos = 0.94f;
 
 engine::Template ExplosionTemplate(bool bomb) {
   return [bomb](engine::Scene& scene) -> SceneObject& {
@@ -145,7 +139,6 @@ ItemRig BuildItemKinds(engine::Scene& scene, const std::vector<ItemKindDef>& kin
     }
     item->itemName = def.name;
     item->iconColour = def.colour;
-    for (int i = 0; i < Skidpan::Item::kPlaces; ++i) item->oddsByPlace[i] = def.oddsByPlace[i];
     rig.kinds.push_back(item);
   }
   rig.manager = &root.AddComponent<Skidpan::ItemManager>();
@@ -193,17 +186,6 @@ void AttachItemBoxes(const track::TrackObjects& level, const track::TrackData& d
 Skidpan::ItemCaster& AttachItemCaster(Skidpan::Kart& kart, bool computer) {
   auto& caster = kart.Object().AddComponent<Skidpan::ItemCaster>();
   caster.casterEnem = computer;
-  if (computer) {
-    // A turbo waits for a straight: used at a corner's entry it carries the
-    // kart off the road, past its waypoint, and it turns back for it.
-    engine::Ref<Skidpan::Kart> k(&kart);
-    caster.useNow = [k](const Skidpan::Item& it) {
-      if (!dynamic_cast<const Skidpan::BoostItem*>(&it)) return true;
-      Skidpan::Kart* own = k.Get();
-      auto* driver = own ? own->Object().GetComponent<Skidpan::BasicWaypointFollowerDrift>() : nullptr;
-      return !driver || driver->RouteStraightAhead(kTurboStraight, kTurboStraightCos);
-    };
-  }
   if (auto* audio = kart.Object().GetComponentInChildren<Skidpan::KartAudio>(true)) {
     engine::Ref<Skidpan::KartAudio> ref(audio);
     caster.castEvent.AddListener([ref] {

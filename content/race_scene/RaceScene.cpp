@@ -34,8 +34,6 @@
 #include "input/InputRecording.h"
 #include "input/KartControls.h"
 #include "kart/Kart.h"
-#include "items/ItemCaster.h"
-#include "items/ItemManager.h"
 #include "race/CarCpmanager.h"
 #include "race/RaceManager.h"
 #include "race/UIControl.h"
@@ -169,13 +167,6 @@ void BuildGamePlay(engine::Scene& scene, const GamePlayConfig& c) {
   items::ItemKindsResult kinds = items::LoadItemKinds(items::ItemKindsPath(c.assetsDir));
   if (!kinds.ok()) engine::LogWarning("items", "item kinds: " + track::JoinMessages(kinds.errors));
   items::ItemRig itemRig = items::BuildItemKinds(scene, kinds.kinds, itemOptions);
-  // A box hands out by the taker's race place (the kinds' oddsByPlace): the
-  // leader draws few turbos, the back of the field many, so the field stays close.
-  if (Skidpan::ItemManager* manager = itemRig.manager)
-    manager->placeOf = [](const Skidpan::ItemCaster& caster) {
-      const CarCpmanager* laps = caster.Object().GetComponent<CarCpmanager>();
-      return laps ? laps->carPosition : 0;
-    };
   // Item boxes hand out items unless the race is asked for pure driving (--no-items).
   RaceLevelOptions levelOptions{c.assetsDir, c.visuals, c.itemBoxes ? itemRig.manager : nullptr};
   std::vector<engine::Ref<Level_Info>> levelInfos;

@@ -144,22 +144,6 @@ TEST(DriftFollower, AfterARespawnItTargetsTheWaypointAfterTheNearest) {
   EXPECT_FALSE(d.follower->Reversing());
 }
 
-TEST(DriftFollower, TellsWhetherTheRouteRunsStraightAheadForSoFar) {
-  DriftWorld d(150, 8);  // 150 m straight ahead, then a right-angle corner
-  d.w.Step(1);
-  EXPECT_TRUE(d.follower->RouteStraightAhead(100, 0.94f));
-  EXPECT_TRUE(d.follower->RouteStraightAhead(148, 0.94f));
-  EXPECT_FALSE(d.follower->RouteStraightAhead(200, 0.94f)) << "the corner comes within 200 m";
-  EXPECT_TRUE(d.follower->RouteStraightAhead(200, -0.1f)) << "a right angle passes a looser limit";
-  d.follower->Set(false, true);
-  EXPECT_FALSE(d.follower->RouteStraightAhead(50, 0.94f)) << "not while backing out";
-  d.follower->Set(false, false);
-  // The kart turned 30 degrees off the straight.
-  if (auto* r = d.kart->rotator.Get()) r->SetRotation(engine::Quaternion::Euler(0, 30, 0));
-  EXPECT_FALSE(d.follower->RouteStraightAhead(100, 0.94f));
-  EXPECT_TRUE(d.follower->RouteStraightAhead(100, 0.85f));
-}
-
 TEST(PlayerFollower, WatchesTheRouteWithoutDrivingWhenControlsAreElsewhere) {
   KartTestWorld w;
   w.AddPlane(0, 1000, 10);

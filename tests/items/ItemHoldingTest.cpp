@@ -90,62 +90,6 @@ TEST(ItemManager, LooksUpByNameOrObjectNameInAnyCaseAndDrawsEvenly) {
   EXPECT_EQ(none.GetRandomItem(), nullptr);
 }
 
-TEST(ItemManager, DrawsByTheOddsOfTheTakersPlace) {
-  ItemsTestWorld w;
-  ItemManager& m = w.AddRegistry({"Turbo", "Bomb", "Rocket"});
-  w.Flush();
-  Item& turbo = w.Kind("Turbo");
-  Item& bomb = w.Kind("Bomb");
-  Item& rocket = w.Kind("Rocket");
-  const float turboOdds[4] = {0, 1, 3, 6}, bombOdds[4] = {1, 1, 1, 0}, rocketOdds[4] = {0, 0, 0, 0};
-  for (int i = 0; i < 4; ++i) {
-    turbo.oddsByPlace[i] = turboOdds[i];
-    bomb.oddsByPlace[i] = bombOdds[i];
-    rocket.oddsByPlace[i] = rocketOdds[i];
-  }
-  struct Case {
-    int place;
-    double turboShare, bombShare, rocketShare;
-  };
-  // Place 0 (not racing) draws evenly; places past the fourth use the fourth's odds.
-  const Case cases[] = {{1, 0, 1, 0}, {2, 0.5, 0.5, 0}, {3, 0.75, 0.25, 0}, {4, 1, 0, 0}, {7, 1, 0, 0},
-                        {0, 1 / 3.0, 1 / 3.0, 1 / 3.0}};
-  const int draws = 6000;
-  for (const Case& c : cases) {
-    std::map<Item*, int> counts;
-    for (int i = 0; i < draws; ++i) counts[m.GetRandomItem(c.place)]++;
-    EXPECT_NEAR(counts[&turbo], c.turboShare * draws, draws * 0.03) << "place " << c.place;
-    EXPECT_NEAR(counts[&bomb], c.bombShare * draws, draws * 0.03) << "place " << c.place;
-    EXPECT_NEAR(counts[&rocket], c.rocketShare * draws, draws * 0.03) << "place " << c.place;
-    EXPECT_EQ(counts.count(nullptr), 0u);
-  }
-  // A place whose odds are all 0 falls back to the even draw rather than giving nothing.
-  for (Item* it : {&turbo, &bomb, &rocket}) it->oddsByPlace[0] = 0;
-  std::map<Item*, int> counts;
-  for (int i = 0; i < 3000; ++i) counts[m.GetRandomItem(1)]++;
-  EXPECT_EQ(counts.size(), 3u);
-  EXPECT_EQ(counts.count(nullptr), 0u);
-}
-
-TEST(ItemBox, AskTheSceneForTheTakersPlace) {
-  ItemsTestWorld w;
-  w.AddPlane();
-  ItemManager& m = w.AddRegistry({"Rocket", "Turbo"});
-  ItemCaster& caster = w.AddCasterKart({0, 0.8f, 0});
-  AddBox(w, 4);
-  w.Flush();
-  w.Kind("Rocket").oddsByPlace[3] = 0;  // the last kart never draws a rocket
-  int asked = 0;
-  m.placeOf = [&](const ItemCaster& c) {
-    ++asked;
-    EXPECT_EQ(&c, &caster);
-    return 4;
-  };
-  w.SimulateWith(1.0f, [&](int) { kart_test::Hold(*caster.kart, 1); });
-  EXPECT_EQ(asked, 1);
-  EXPECT_EQ(caster.HeldItemName(), "Turbo");
-}
-
 TEST(ItemBox, NameMatchingNoKindGivesNothingButIsTaken) {
   ItemsTestWorld w;
   w.AddPlane();
@@ -179,43 +123,6 @@ TEST(ItemCaster, ComputerKartUsesThreeAmmoAtOneSecondThenEveryTenth) {
     EXPECT_NEAR(uses[1] - uses[0], 0.1, frame + 1e-6);
     EXPECT_NEAR(uses[2] - uses[1], 0.1, frame + 1e-6);
     EXPECT_EQ(caster.Ammo(), 0);
-  }
-}
-
-TEST(ItemCaster, ComputerKartHoldsAUseWhileTheSceneSaysWaitAtMostMaxHold) {
-  struct Case {
-    double openAt;   // s after taking it, when the scene lets the use go (< 0: never)
-    double usedAt;   // s after taking it
-  };
-  const Case cases[] = {{0.5, 1.0}, {2.5, 2.5}, {-1, 4.0}};
-  for (const Case& c : cases) {
-    ItemsTestWorld w;
-    w.AddPlane();
-    w.AddRegistry({"Turbo"});
-    ItemCaster& caster = w.AddCasterKart();
-    caster.casterEnem = true;
-    caster.maxHold = 3;
-    w.Flush();
-    w.Step(1);
-    const double given = w.world.time.time;
-    bool open = false;
-    int asked = 0;
-    caster.useNow = [&](const Item& it) {
-      ++asked;
-      EXPECT_EQ(it.itemName, "Turbo");
-      return open;
-    };
-    caster.GiveItem(&w.Kind("Turbo"), 1);
-    for (int i = 0; i < 300; ++i) {
-      open = c.openAt >= 0 && w.world.time.time - given >= c.openAt - 1e-6;
-      w.Step(1);
-    }
-    const auto& uses = w.Kind("Turbo").useTimes;
-    ASSERT_EQ(uses.size(), 1u) << "open at " << c.openAt;
-    EXPECT_NEAR(uses[0] - given, c.usedAt, 0.05) << "open at " << c.openAt;
-    EXPECT_EQ(caster.Ammo(), 0);
-    EXPECT_EQ(caster.PendingTimedUses(), 0) << "the held-back dues are spent with the use";
-    EXPECT_GT(asked, 0);
   }
 }
 

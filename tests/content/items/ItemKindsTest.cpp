@@ -29,8 +29,6 @@ TEST(ItemKinds, TheShippedFileHoldsTheFourKinds) {
   for (size_t i = 0; i < 4; ++i) EXPECT_EQ(r.kinds[i].name, names[i]);
   EXPECT_EQ(r.kinds[0].type, "boost");
   for (size_t i = 1; i < 4; ++i) EXPECT_EQ(r.kinds[i].type, "projectile");
-  // Turbos go mostly to the back of the field, the leader draws few.
-  EXPECT_LT(r.kinds[0].oddsByPlace[0], r.kinds[0].oddsByPlace[3]);
 
   // The file's values land on the projectile; what it leaves out keeps the class default.
   Skidpan::SpawnedProjectileItem rocket, defaults;
@@ -65,9 +63,6 @@ TEST(ItemKinds, BrokenFilesNameTheFieldAndTheReason) {
       {"bounces fractional", [](json& j) { j["kinds"][3]["projectile"]["maxBounces"] = 2.5; }, "kinds[3].projectile.maxBounces", "whole number"},
       {"flag not a flag", [](json& j) { j["kinds"][1]["projectile"]["moveInAir"] = "yes"; }, "kinds[1].projectile.moveInAir", "true or false"},
       {"spin axis unknown", [](json& j) { j["kinds"][1]["projectile"]["kartSpin"] = "Twirl"; }, "kinds[1].projectile.kartSpin", "\"Yaw\""},
-      {"odds of three places", [](json& j) { j["kinds"][0]["oddsByPlace"] = {1, 2, 3}; }, "kinds[0].oddsByPlace", "four numbers"},
-      {"odds negative", [](json& j) { j["kinds"][1]["oddsByPlace"] = {1, -2, 3, 4}; }, "kinds[1].oddsByPlace", "from 0 to 100"},
-      {"odds all zero", [](json& j) { j["kinds"][2]["oddsByPlace"] = {0, 0, 0, 0}; }, "kinds[2].oddsByPlace", "not all 0"},
   };
   for (const Case& c : cases) {
     json j = Shipped();
