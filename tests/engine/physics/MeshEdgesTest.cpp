@@ -1,11 +1,10 @@
 // A mesh's internal-edge information made in slices at once is the same as
 // Bullet's own generator makes: every entry, flag and angle, in the same order.
-#include <gtest/gtest.h>
-
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
@@ -27,7 +26,9 @@ struct TestMesh {
   }
 };
 
-TestMesh MakeMesh(int columns, int rows) {
+// `halves`: the sheet alone, every quad's first triangle before every second
+// one, so two slices hold each other's edge neighbours under the same numbers.
+TestMesh MakeMesh(int columns, int rows, bool halves = false) {
   engine::Random r(5);
   TestMesh m;
   std::vector<int> grid;
@@ -38,11 +39,17 @@ TestMesh MakeMesh(int columns, int rows) {
       grid.push_back(m.Vertex(float(x) * 2, y, float(z) * 3));
     }
   auto at = [&](int x, int z) { return grid[size_t(z) * size_t(columns) + size_t(x)]; };
+  std::vector<int> seconds;
   for (int z = 0; z + 1 < rows; ++z)
     for (int x = 0; x + 1 < columns; ++x) {
       m.indices.insert(m.indices.end(), {at(x, z), at(x, z + 1), at(x + 1, z)});
-      m.indices.insert(m.indices.end(), {at(x + 1, z), at(x, z + 1), at(x + 1, z + 1)});
+      (halves ? seconds : m.indices)
+          .insert((halves ? seconds : m.indices).end(), {at(x + 1, z), at(x, z + 1), at(x + 1, z + 1)});
     }
+  if (halves) {
+    m.indices.insert(m.indices.end(), seconds.begin(), seconds.end());
+    return m;
+  }
   // Wall on the last row: quads up from the sheet's edge, sharing its vertices.
   const int z = rows - 1;
   for (int x = 0; x + 1 < columns; ++x) {
@@ -64,41 +71,44 @@ TestMesh MakeMesh(int columns, int rows) {
 }  // namespace
 
 TEST(MeshEdges, SlicesMakeBulletsEdgeInformation) {
-  TestMesh m = MakeMesh(24, 18);
-  auto makeShape = [&](btTriangleIndexVertexArray& array) {
-    return new btBvhTriangleMeshShape(&array, true, true);
-  };
-  btTriangleIndexVertexArray wantArray(int(m.indices.size() / 3), m.indices.data(), 3 * sizeof(int),
-                                       int(m.vertices.size() / 3), m.vertices.data(), 3 * sizeof(float));
-  std::unique_ptr<btBvhTriangleMeshShape> plain(makeShape(wantArray));
-  btTriangleInfoMap want;
-  btGenerateInternalEdgeInfo(plain.get(), &want);
-  ASSERT_GT(want.size(), 0);
+  for (bool halves : {false, true}) {
+    SCOPED_TRACE(halves ? "quads' halves apart" : "sheet, wall and strip");
+    TestMesh m = MakeMesh(24, 18, halves);
+    auto makeShape = [&](btTriangleIndexVertexArray& array) {
+      return new btBvhTriangleMeshShape(&array, true, true);
+    };
+    btTriangleIndexVertexArray wantArray(int(m.indices.size() / 3), m.indices.data(), 3 * sizeof(int),
+                                         int(m.vertices.size() / 3), m.vertices.data(), 3 * sizeof(float));
+    std::unique_ptr<btBvhTriangleMeshShape> plain(makeShape(wantArray));
+    btTriangleInfoMap want;
+    btGenerateInternalEdgeInfo(plain.get(), &want);
+    ASSERT_GT(want.size(), 0);
 
-  for (int runs : {1, 3, 4}) {
-    SCOPED_TRACE(testing::Message() << runs << " runs");
-    btTriangleIndexVertexArray array(int(m.indices.size() / 3), m.indices.data(), 3 * sizeof(int),
-                                     int(m.vertices.size() / 3), m.vertices.data(), 3 * sizeof(float));
-    std::unique_ptr<btBvhTriangleMeshShape> shape(makeShape(array));
-    btTriangleInfoMap got;
-    engine::GenerateMeshInternalEdges(shape.get(), &got, runs);
-    EXPECT_EQ(shape->getTriangleInfoMap(), &got);
-    ASSERT_EQ(got.size(), want.size());
-    int convex = 0, concave = 0;
-    for (int i = 0; i < want.size(); ++i) {
-      // Same keys in the same order: the merged map was filled as one run fills it.
-      ASSERT_EQ(got.getKeyAtIndex(i).getUid1(), want.getKeyAtIndex(i).getUid1()) << "entry " << i;
-      const btTriangleInfo* w = want.getAtIndex(i);
-      const btTriangleInfo* g = got.getAtIndex(i);
-      EXPECT_EQ(g->m_flags, w->m_flags);
-      EXPECT_EQ(g->m_edgeV0V1Angle, w->m_edgeV0V1Angle);
-      EXPECT_EQ(g->m_edgeV1V2Angle, w->m_edgeV1V2Angle);
-      EXPECT_EQ(g->m_edgeV2V0Angle, w->m_edgeV2V0Angle);
-      const int convexFlags = TRI_INFO_V0V1_CONVEX | TRI_INFO_V1V2_CONVEX | TRI_INFO_V2V0_CONVEX;
-      convex += (w->m_flags & convexFlags) ? 1 : 0;
-      concave += (w->m_edgeV0V1Angle < 0 || w->m_edgeV1V2Angle < 0 || w->m_edgeV2V0Angle < 0) ? 1 : 0;
+    for (int runs : {1, 2, 3, 4}) {
+      SCOPED_TRACE(testing::Message() << runs << " runs");
+      btTriangleIndexVertexArray array(int(m.indices.size() / 3), m.indices.data(), 3 * sizeof(int),
+                                       int(m.vertices.size() / 3), m.vertices.data(), 3 * sizeof(float));
+      std::unique_ptr<btBvhTriangleMeshShape> shape(makeShape(array));
+      btTriangleInfoMap got;
+      engine::GenerateMeshInternalEdges(shape.get(), &got, runs);
+      EXPECT_EQ(shape->getTriangleInfoMap(), &got);
+      ASSERT_EQ(got.size(), want.size());
+      int convex = 0, concave = 0;
+      for (int i = 0; i < want.size(); ++i) {
+        // Same keys in the same order: the merged map was filled as one run fills it.
+        ASSERT_EQ(got.getKeyAtIndex(i).getUid1(), want.getKeyAtIndex(i).getUid1()) << "entry " << i;
+        const btTriangleInfo* w = want.getAtIndex(i);
+        const btTriangleInfo* g = got.getAtIndex(i);
+        EXPECT_EQ(g->m_flags, w->m_flags);
+        EXPECT_EQ(g->m_edgeV0V1Angle, w->m_edgeV0V1Angle);
+        EXPECT_EQ(g->m_edgeV1V2Angle, w->m_edgeV1V2Angle);
+        EXPECT_EQ(g->m_edgeV2V0Angle, w->m_edgeV2V0Angle);
+        const int convexFlags = TRI_INFO_V0V1_CONVEX | TRI_INFO_V1V2_CONVEX | TRI_INFO_V2V0_CONVEX;
+        convex += (w->m_flags & convexFlags) ? 1 : 0;
+        concave += (w->m_edgeV0V1Angle < 0 || w->m_edgeV1V2Angle < 0 || w->m_edgeV2V0Angle < 0) ? 1 : 0;
+      }
+      EXPECT_GT(convex, 0) << "the mesh should have convex edges, or the test shows little";
+      if (!halves) EXPECT_GT(concave, 0) << "the mesh should have concave edges, or the test shows little";
     }
-    EXPECT_GT(convex, 0) << "the mesh should have convex edges, or the test shows little";
-    EXPECT_GT(concave, 0) << "the mesh should have concave edges, or the test shows little";
   }
 }
