@@ -21,10 +21,9 @@
 #include "content/run_files/RunRecording.h"
 #include "content/track/Track.h"
 #include "content/track_scene/TrackScene.h"
-#include "engine/audio/AudioListener.h"
+#include "content/kart_rig/ChaseCamera.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Builder.h"
 #include "input/InputManager.h"
@@ -131,15 +130,9 @@ void BuildFreeDrive(engine::Scene& scene, const FreeDriveConfig& config, const s
     if (!config.giveItem.empty() && Skidpan::EqualsIgnoringCase(kind->itemName, config.giveItem))
       caster.GiveItem(kind, 3);
 
-  engine::SceneObject& cam = scene.CreateObject("Main Camera");
-  auto& camera = cam.AddComponent<engine::Camera>();
-  camera.fieldOfView = 62;
-  camera.nearClip = 0.2f;
-  camera.farClip = 900;
-  cam.AddComponent<engine::AudioListener>();
-  auto& chase = cam.AddComponent<Skidpan::KartCamera>();
+  auto& chase = BuildChaseCamera(scene);
   chase.targetKart = &kart;
-  cam.GetTransform().SetPose(kartOptions.position + kartOptions.rotation * engine::Vector3(0, 2, -6),
+  chase.GetTransform().SetPose(kartOptions.position + kartOptions.rotation * engine::Vector3(0, 2, -6),
                              kartOptions.rotation);
 
   environment::ApplyLook(environment::GetEnvironment(config.environment), world);

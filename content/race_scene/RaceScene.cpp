@@ -20,12 +20,11 @@
 #include "content/race_scene/RaceResultLog.h"
 #include "content/run_files/RunRecording.h"
 #include "content/track/Track.h"
+#include "content/kart_rig/ChaseCamera.h"
 #include "drivers/BasicWaypointFollowerPlayer.h"
-#include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/GameManager.h"
@@ -237,13 +236,7 @@ void BuildGamePlay(engine::Scene& scene, const GamePlayConfig& c) {
   // player's kart by the set-up. A plain headless race has none: it only
   // watches (its obstruction rays were a twentieth of such a race's work).
   if (c.visuals || c.screens) {
-    engine::SceneObject& cam = scene.CreateObject("Main Camera");
-    auto& camera = cam.AddComponent<engine::Camera>();
-    camera.fieldOfView = 62;
-    camera.nearClip = 0.2f;
-    camera.farClip = 900;
-    cam.AddComponent<engine::AudioListener>();
-    gm.kc = &cam.AddComponent<Skidpan::KartCamera>();
+    gm.kc = &BuildChaseCamera(scene);
     // The scene's camera names the first car, so its creation step finds a body and
     // the set-up's later choice of car is followed.
     if (!gm.player.empty())

@@ -113,15 +113,7 @@ void EdgeSearchHeightfield::GenerateInternalEdges(btTriangleInfoMap* map, int co
       }
       shape->first_ = n * size_t(s) / size_t(strips);
       shape->last_ = n * size_t(s + 1) / size_t(strips);
-      auto part = std::make_unique<btTriangleInfoMap>();
-      MakeRoom(*part, int(shape->last_ - shape->first_));
-      part->m_convexEpsilon = map->m_convexEpsilon;
-      part->m_planarEpsilon = map->m_planarEpsilon;
-      part->m_equalVertexThreshold = map->m_equalVertexThreshold;
-      part->m_edgeDistanceThreshold = map->m_edgeDistanceThreshold;
-      part->m_maxEdgeAngleThreshold = map->m_maxEdgeAngleThreshold;
-      part->m_zeroAreaThreshold = map->m_zeroAreaThreshold;
-      maps.push_back(std::move(part));
+      maps.push_back(PartMapLike(*map, int(shape->last_ - shape->first_)));
       shapes.push_back(shape);
     }
     std::vector<std::thread> runs;

@@ -117,15 +117,7 @@ void GenerateMeshInternalEdges(btBvhTriangleMeshShape* shape, btTriangleInfoMap*
     firsts.push_back(first);
     meshes.push_back(std::make_unique<SliceMesh>(mesh, aabbMin, aabbMax, first, last - first));
     shapes.push_back(std::make_unique<SliceShape>(meshes.back().get(), shape, first));
-    auto part = std::make_unique<btTriangleInfoMap>();
-    MakeRoom(*part, last - first);
-    part->m_convexEpsilon = map->m_convexEpsilon;
-    part->m_planarEpsilon = map->m_planarEpsilon;
-    part->m_equalVertexThreshold = map->m_equalVertexThreshold;
-    part->m_edgeDistanceThreshold = map->m_edgeDistanceThreshold;
-    part->m_maxEdgeAngleThreshold = map->m_maxEdgeAngleThreshold;
-    part->m_zeroAreaThreshold = map->m_zeroAreaThreshold;
-    maps.push_back(std::move(part));
+    maps.push_back(PartMapLike(*map, last - first));
   }
   std::vector<std::thread> threads;
   for (int r = 1; r < runs; ++r)

@@ -7,6 +7,7 @@
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace engine {
 
@@ -34,5 +35,18 @@ struct TriangleInfoRoom : btTriangleInfoMap {
 }  // namespace detail
 
 inline void MakeRoom(btTriangleInfoMap& map, int entries) { detail::TriangleInfoRoom::Make(map, entries); }
+
+// An empty map for one part of a split edge search: `like`'s thresholds, room for `entries`.
+inline std::unique_ptr<btTriangleInfoMap> PartMapLike(const btTriangleInfoMap& like, int entries) {
+  auto part = std::make_unique<btTriangleInfoMap>();
+  MakeRoom(*part, entries);
+  part->m_convexEpsilon = like.m_convexEpsilon;
+  part->m_planarEpsilon = like.m_planarEpsilon;
+  part->m_equalVertexThreshold = like.m_equalVertexThreshold;
+  part->m_edgeDistanceThreshold = like.m_edgeDistanceThreshold;
+  part->m_maxEdgeAngleThreshold = like.m_maxEdgeAngleThreshold;
+  part->m_zeroAreaThreshold = like.m_zeroAreaThreshold;
+  return part;
+}
 
 }  // namespace engine
