@@ -13,22 +13,36 @@
 #include "engine/storage/SettingsStore.h"
 #include "kart/Kart.h"
 
-TEST(RaceCamera, FollowsThePlayersKartAroundTheTrack) {
+namespace {
+// A headless race on level 0 with the player's kart on autopilot, started and
+// through its first frame (the scene change finishes at the end of it).
+struct HeadlessRace {
   engine::PhysicsWorld physics;
   engine::World world;
-  world.AddSystem(&physics);
   engine::SettingsStore store;
-  world.Provide(&store);
-  store.SetInt("level", 0);
-  store.SetInt("SelectedBike", 1);
-  content::GamePlayConfig config;
-  config.assetsDir = std::filesystem::path(SKIDPAN_SOURCE_DIR) / "assets";
-  config.visuals = false;
-  config.screens = true;  // a headless race without screens has no camera at all
-  config.autopilot = true;
-  content::RegisterGamePlayScene(world, config);
-  ASSERT_TRUE(world.LoadScene("GamePlay"));
-  world.Tick(0);  // the scene change finishes at the end of this frame
+
+  explicit HeadlessRace(bool screens) {
+    world.AddSystem(&physics);
+    world.Provide(&store);
+    store.SetInt("level", 0);
+    store.SetInt("SelectedBike", 1);
+    content::GamePlayConfig config;
+    config.assetsDir = std::filesystem::path(SKIDPAN_SOURCE_DIR) / "assets";
+    config.visuals = false;
+    config.screens = screens;
+    config.autopilot = true;
+    content::RegisterGamePlayScene(world, config);
+    started = world.LoadScene("GamePlay");
+    world.Tick(0);
+  }
+  bool started = false;
+};
+}  // namespace
+
+TEST(RaceCamera, FollowsThePlayersKartAroundTheTrack) {
+  HeadlessRace race(true);  // a headless race without screens has no camera at all
+  ASSERT_TRUE(race.started);
+  engine::World& world = race.world;
 
   auto* camera = world.FindObjectOfType<Skidpan::KartCamera>();
   ASSERT_NE(camera, nullptr);
@@ -46,19 +60,9 @@ TEST(RaceCamera, FollowsThePlayersKartAroundTheTrack) {
 }
 
 TEST(RaceCamera, APlainHeadlessRaceHasNone) {
-  engine::PhysicsWorld physics;
-  engine::World world;
-  world.AddSystem(&physics);
-  engine::SettingsStore store;
-  world.Provide(&store);
-  store.SetInt("level", 0);
-  content::GamePlayConfig config;
-  config.assetsDir = std::filesystem::path(SKIDPAN_SOURCE_DIR) / "assets";
-  config.visuals = false;
-  config.autopilot = true;
-  content::RegisterGamePlayScene(world, config);
-  ASSERT_TRUE(world.LoadScene("GamePlay"));
-  world.Tick(0);
+  HeadlessRace race(false);
+  ASSERT_TRUE(race.started);
+  engine::World& world = race.world;
   for (int i = 0; i < 60 * 4; ++i) world.Tick(1.0f / 60);  // through the set-up and the start
   EXPECT_EQ(world.FindObjectOfType<Skidpan::KartCamera>(), nullptr);
   auto* kart = world.FindObjectOfType<Skidpan::Kart>();

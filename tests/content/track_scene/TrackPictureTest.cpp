@@ -16,7 +16,7 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Png.h"
-#include "tests/engine/render/VirtualDisplay.h"
+#include "tests/engine/render/HiddenWindow.h"
 #include "TrackSceneWorld.h"
 
 namespace content::track {
@@ -41,14 +41,8 @@ class TrackPicture : public ::testing::Test {
 
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(testing_display::EnsureDisplay(error)) << error;
-    engine::SdlPlatformOptions o;
-    o.width = kW;
-    o.height = kH;
-    o.hidden = true;
-    o.vsync = false;
-    window = std::make_unique<engine::SdlPlatform>(o);
-    ASSERT_TRUE(window->Ok()) << window->Error();
+    window = testing_display::OpenHiddenWindow(kW, kH, error);
+    ASSERT_TRUE(window) << error;
     engine::GlRendererOptions ro;
     renderer = std::make_unique<engine::GlRenderer>(ro);
     ASSERT_TRUE(renderer->Ok()) << renderer->InitError();

@@ -11,7 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderQuality.h"
-#include "tests/engine/render/VirtualDisplay.h"
+#include "tests/engine/render/HiddenWindow.h"
 
 using namespace engine;
 
@@ -25,14 +25,8 @@ class RenderBuffers : public ::testing::Test {
 
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(testing_display::EnsureDisplay(error)) << error;
-    SdlPlatformOptions o;
-    o.width = 160;
-    o.height = 120;
-    o.hidden = true;
-    o.vsync = false;
-    window = std::make_unique<SdlPlatform>(o);
-    ASSERT_TRUE(window->Ok()) << window->Error();
+    window = testing_display::OpenHiddenWindow(160, 120, error);
+    ASSERT_TRUE(window) << error;
     world = std::make_unique<World>();
     world->CreateObject("camera").AddComponent<Camera>();
   }

@@ -10,7 +10,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
-#include "tests/engine/render/VirtualDisplay.h"
+#include "tests/engine/render/HiddenWindow.h"
 
 using namespace engine;
 
@@ -33,14 +33,8 @@ class RenderGl : public ::testing::Test {
 
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(testing_display::EnsureDisplay(error)) << error;
-    SdlPlatformOptions o;
-    o.width = 160;
-    o.height = 120;
-    o.hidden = true;
-    o.vsync = false;
-    window = std::make_unique<SdlPlatform>(o);
-    ASSERT_TRUE(window->Ok()) << window->Error();
+    window = testing_display::OpenHiddenWindow(160, 120, error);
+    ASSERT_TRUE(window) << error;
     GlRendererOptions ro;
     ro.msaaSamples = 0;  // exact pixels
     ro.shadowMapSize = 1024;

@@ -9,7 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Png.h"
-#include "tests/engine/render/VirtualDisplay.h"
+#include "tests/engine/render/HiddenWindow.h"
 
 using namespace engine;
 
@@ -21,14 +21,8 @@ class RenderSdlPlatform : public ::testing::Test {
   World world;
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(testing_display::EnsureDisplay(error)) << error;
-    SdlPlatformOptions o;
-    o.width = 200;
-    o.height = 100;
-    o.hidden = true;
-    o.vsync = false;
-    window = std::make_unique<SdlPlatform>(o);
-    ASSERT_TRUE(window->Ok()) << window->Error();
+    window = testing_display::OpenHiddenWindow(200, 100, error);
+    ASSERT_TRUE(window) << error;
   }
   void Key(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
     SDL_Event e{};
