@@ -2,11 +2,6 @@
 
 namespace engine {
 
-std::vector<uint32_t>& HandleRegistry::Generations() {
-  static std::vector<uint32_t> generations(1, 0);
-  return generations;
-}
-
 std::vector<uint32_t>& HandleRegistry::FreeList() {
   static std::vector<uint32_t> freeList;
   return freeList;

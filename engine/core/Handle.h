@@ -24,7 +24,11 @@ class HandleRegistry {
   }
 
  private:
-  static std::vector<uint32_t>& Generations();
+  // Inline: Alive runs for every Ref read, many times a step.
+  static std::vector<uint32_t>& Generations() {
+    static std::vector<uint32_t> generations(1, 0);
+    return generations;
+  }
   static std::vector<uint32_t>& FreeList();
 };
 

@@ -56,6 +56,7 @@ std::vector<SceneObject*> Scene::Roots() const {
 void Scene::Register(Component* c) {
   componentsVersion_ = nextComponentsVersion++;
   order_.push_back(c);
+  StepListsChanged();
   pendingCreate_.push_back(c);
   pendingStart_.push_back(c);
 }
@@ -104,11 +105,32 @@ void Scene::RunStarts() {
     std::erase_if(pendingStart_, [](Component* c) { return c->started_ || c->destroyed_; });
 }
 
+const std::vector<Component*>& Scene::FrameStepList() {
+  if (frameListStale_) {
+    frameListStale_ = false;
+    frameList_.clear();
+    for (Component* c : order_)
+      if (c->hasFrame_) frameList_.push_back(c);
+  }
+  return frameList_;
+}
+
+const std::vector<Component*>& Scene::PhysicsStepList() {
+  if (physicsListStale_) {
+    physicsListStale_ = false;
+    physicsList_.clear();
+    for (Component* c : order_)
+      if (c->hasPhysicsStep_) physicsList_.push_back(c);
+  }
+  return physicsList_;
+}
+
 void Scene::Sweep() {
   if (!needsSweep_) return;
   needsSweep_ = false;
   componentsVersion_ = nextComponentsVersion++;
   std::erase_if(order_, [](Component* c) { return c->destroyed_; });
+  StepListsChanged();
   std::erase_if(pendingCreate_, [](Component* c) { return c->destroyed_; });
   std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
   for (auto& o : objects_) {

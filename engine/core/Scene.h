@@ -108,6 +108,12 @@ class Scene {
   void CreateComponent(Component* c);
   void RunStarts();
   void Sweep();  // frees what was destroyed this frame
+  // Of order_, the components that may have a frame or a physics step, so the
+  // passes need not walk every component: remade after components come or go,
+  // or once a do-nothing step has shown a component to have none.
+  const std::vector<Component*>& FrameStepList();
+  const std::vector<Component*>& PhysicsStepList();
+  void StepListsChanged() { frameListStale_ = physicsListStale_ = true; }
 
   World* world_;
   std::string name_;
@@ -116,6 +122,10 @@ class Scene {
   bool flushing_ = false;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Component*> order_;
+  std::vector<Component*> frameList_;
+  std::vector<Component*> physicsList_;
+  bool frameListStale_ = true;
+  bool physicsListStale_ = true;
   std::vector<Component*> pendingCreate_;
   std::vector<Component*> pendingStart_;  // not started yet, in creation order
   int startDepth_ = 0;                     // RunStarts calls under way (OnStart may flush)

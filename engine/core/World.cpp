@@ -85,10 +85,14 @@ void World::Tick(float frameSeconds) {
   for (auto* s : systems_) s->AfterPhysics(*this, alpha);
 
   Flush();
-  const auto& order = scene_->order_;
-  for (size_t i = 0, n = order.size(); i < n; ++i) {
-    Component* c = order[i];
-    if (c->started_ && c->hasFrame_ && c->IsActiveAndEnabled()) c->OnFrame();
+  Scene& scene = *scene_;
+  const auto& frameList = scene.FrameStepList();
+  for (size_t i = 0, n = frameList.size(); i < n; ++i) {
+    Component* c = frameList[i];
+    if (c->started_ && c->hasFrame_ && c->IsActiveAndEnabled()) {
+      c->OnFrame();
+      if (!c->hasFrame_) scene.frameListStale_ = true;
+    }
   }
   ResumeRoutines(false);
 
@@ -103,10 +107,14 @@ void World::Tick(float frameSeconds) {
 void World::RunPhysicsStep(float dt) {
   time.inPhysicsStep = true;
   time.deltaTime = dt;
-  const auto& order = scene_->order_;
-  for (size_t i = 0, n = order.size(); i < n; ++i) {
-    Component* c = order[i];
-    if (c->started_ && c->hasPhysicsStep_ && c->IsActiveAndEnabled()) c->OnPhysicsStep();
+  Scene& scene = *scene_;
+  const auto& physicsList = scene.PhysicsStepList();
+  for (size_t i = 0, n = physicsList.size(); i < n; ++i) {
+    Component* c = physicsList[i];
+    if (c->started_ && c->hasPhysicsStep_ && c->IsActiveAndEnabled()) {
+      c->OnPhysicsStep();
+      if (!c->hasPhysicsStep_) scene.physicsListStale_ = true;
+    }
   }
   ResumeRoutines(true);
   for (auto* s : systems_) s->PhysicsStep(*this, dt);
@@ -364,6 +372,8 @@ void World::FinishSceneChange() {
     next.objects_.push_back(std::move(o));
   }
   next.order_.insert(next.order_.begin(), movedOrder.begin(), movedOrder.end());
+  old.StepListsChanged();
+  next.StepListsChanged();
 
   old.current_ = false;
   std::unique_ptr<Scene> previous = std::move(scene_);

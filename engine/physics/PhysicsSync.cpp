@@ -283,6 +283,7 @@ void PhysicsWorld::Impl::AddCollider(Collider& c) {
   }
   c.inWorld_ = true;
   colliders.push_back(&c);
+  staticPlacesStale = true;
 }
 
 void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
@@ -309,6 +310,7 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
   c.body_ = nullptr;
   c.inWorld_ = false;
   EraseValue(colliders, &c);
+  staticPlacesStale = true;
   MarkPairsDead(c);
 }
 
@@ -392,11 +394,17 @@ void PhysicsWorld::Impl::SyncFromTransforms() {
     Quaternion q = t.Rotation().Normalized();
     Teleport(*rb, p, q);
   }
-  for (Collider* c : colliders) {
-    if (c->body_ || !c->object_) continue;
+  if (staticPlacesStale) {
+    staticPlacesStale = false;
+    staticPlaces.clear();
+    for (Collider* c : colliders)
+      if (!c->body_ && c->object_) staticPlaces.push_back({c, &c->GetTransform(), c->syncedVersion_});
+  }
+  for (StaticPlace& place : staticPlaces) {
+    if (place.transform->Version() == place.version) continue;
+    Collider* c = place.collider;
     Transform& t = c->GetTransform();
-    if (t.Version() == c->syncedVersion_) continue;
-    c->syncedVersion_ = t.Version();
+    place.version = c->syncedVersion_ = t.Version();
     Quaternion wrot = t.Rotation().Normalized();
     ++queryEpoch;
     ++worldEpoch;

@@ -80,6 +80,16 @@ struct PhysicsWorld::Impl {
 
   std::vector<Rigidbody*> bodies;    // in the order they entered the world
   std::vector<Collider*> colliders;  // in the order they entered the world
+  // Of colliders, the static ones (no body), with the transform version they
+  // were placed at: SyncFromTransforms walks this short, dense list twice a
+  // step instead of every collider. Remade when colliders come or go.
+  struct StaticPlace {
+    Collider* collider;
+    const Transform* transform;
+    uint32_t version;
+  };
+  std::vector<StaticPlace> staticPlaces;
+  bool staticPlacesStale = true;
   std::vector<Rigidbody*> known;     // every component pointing at this world
   std::vector<Collider*> knownColliders;
   uint32_t nextId = 1;
