@@ -226,7 +226,12 @@ struct MeshRayBridge : btTriangleRaycastCallback {
   }
 };
 
-void GatherTriangles(QueryRegion& region, int i) {
+bool IsStaticCollider(const btCollisionObject* obj) {
+  return obj->getUserIndex() == kOwnerCollider && obj->isStaticObject() &&
+         !static_cast<const Collider*>(obj->getUserPointer())->AttachedRigidbody();
+}
+
+void GatherTriangles(PhysicsWorld::Impl& world, QueryRegion& region, int i) {
   region.firstTriangle[i] = -1;
   region.triangleCount[i] = 0;
   const auto* obj = static_cast<const btCollisionObject*>(region.objects[i]);
@@ -244,14 +249,36 @@ void GatherTriangles(QueryRegion& region, int i) {
     lo.setMin(p);
     hi.setMax(p);
   }
-  RegionTriangles gather(region);
-  static_cast<const btConcaveShape*>(shape)->processAllTriangles(&gather, lo, hi);
-  if (gather.full) {
-    region.trianglesUsed = gather.first;
-    return;
+  const int first = region.trianglesUsed;
+  if (const TriangleGrid* grid = IsStaticCollider(obj) ? world.GridOf(*shape) : nullptr) {
+    // Every triangle whose bounds touch the box (widened past the rays' own
+    // slack), in the shape's order: all a ray inside the box can meet.
+    const float kWiden = 0.02f;
+    const float glo[3] = {lo.x() - kWiden, lo.y() - kWiden, lo.z() - kWiden};
+    const float ghi[3] = {hi.x() + kWiden, hi.y() + kWiden, hi.z() + kWiden};
+    const bool fits = grid->ForEachNear(glo, ghi, QueryRegion::kTriangleCapacity - first,
+                                        [&](const TriangleGrid::Triangle& t) {
+                                          QueryRegion::Triangle& out = region.triangles[region.trianglesUsed++];
+                                          std::copy(t.v, t.v + 9, out.v);
+                                          std::copy(t.lo, t.lo + 3, out.lo);
+                                          std::copy(t.hi, t.hi + 3, out.hi);
+                                          out.part = t.part;
+                                          out.index = t.index;
+                                        });
+    if (!fits) {
+      region.trianglesUsed = first;
+      return;
+    }
+  } else {
+    RegionTriangles gather(region);
+    static_cast<const btConcaveShape*>(shape)->processAllTriangles(&gather, lo, hi);
+    if (gather.full) {
+      region.trianglesUsed = first;
+      return;
+    }
   }
-  region.firstTriangle[i] = gather.first;
-  region.triangleCount[i] = region.trianglesUsed - gather.first;
+  region.firstTriangle[i] = first;
+  region.triangleCount[i] = region.trianglesUsed - first;
 }
 
 bool Inside(Vector3 p, const QueryRegion& r) {
@@ -297,12 +324,32 @@ struct MovingNear : btDbvt::ICollide {
   }
 };
 
-bool IsStaticCollider(const btCollisionObject* obj) {
-  return obj->getUserIndex() == kOwnerCollider && obj->isStaticObject() &&
-         !static_cast<const Collider*>(obj->getUserPointer())->AttachedRigidbody();
-}
 
 }  // namespace
+
+void PhysicsWorld::Impl::StartTriangleGrid(const btCollisionShape& shape) {
+  const int type = shape.getShapeType();
+  TriangleGrid* grid = nullptr;
+  if (type == TERRAIN_SHAPE_PROXYTYPE) {
+    grid = (triangleGrids[&shape] = std::make_unique<TriangleGrid>()).get();
+    const auto* field = static_cast<const btConcaveShape*>(&shape);
+    edge_jobs::Start([grid, field] { grid->BuildFromWalk(*field); });
+  } else if (const auto* mesh = dynamic_cast<const btBvhTriangleMeshShape*>(&shape)) {
+    grid = (triangleGrids[&shape] = std::make_unique<TriangleGrid>()).get();
+    const btStridingMeshInterface* data = mesh->getMeshInterface();
+    edge_jobs::Start([grid, data] { grid->BuildFromMesh(*data); });
+  }
+}
+
+const TriangleGrid* PhysicsWorld::Impl::GridOf(const btCollisionShape& shape) {
+  auto it = triangleGrids.find(&shape);
+  if (it == triangleGrids.end()) return nullptr;
+  TriangleGrid& grid = *it->second;
+  // Only a tree mesh was given a grid with that shape type (StartTriangleGrid).
+  if (shape.getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE)
+    grid.TakeOrder(static_cast<const btBvhTriangleMeshShape&>(shape));
+  return grid.Usable() ? &grid : nullptr;
+}
 
 void PhysicsWorld::GatherRegion(Vector3 min, Vector3 max, LayerMask mask, TriggerRule rule, QueryRegion& region) {
   const Vector3 lo = Vector3::Min(min, max), hi = Vector3::Max(min, max);
@@ -350,7 +397,7 @@ void PhysicsWorld::GatherRegion(Vector3 min, Vector3 max, LayerMask mask, Trigge
     for (int r = 0; r < 3; ++r)
       for (int c = 0; c < 3; ++c) region.toLocal[i][3 * r + c] = inv.getBasis()[r][c];
     for (int c = 0; c < 3; ++c) region.toLocal[i][9 + c] = inv.getOrigin()[c];
-    GatherTriangles(region, i);
+    GatherTriangles(*impl_, region, i);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/EdgeJobs.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -280,6 +281,7 @@ void PhysicsWorld::Impl::AddCollider(Collider& c) {
       obj->setWorldTransform(ObjectPose(*rb) * Pose(c.localPos_, c.localRot_));
     }
     world->addCollisionObject(obj, kGroup, kMask);
+    if (!rb) StartTriangleGrid(*shape);
   }
   c.inWorld_ = true;
   colliders.push_back(&c);
@@ -304,6 +306,10 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
     }
   }
   c.FinishShapeWork();
+  if (triangleGrids.count(c.shape_)) {
+    edge_jobs::WaitAll();  // its grid may still be in the making
+    triangleGrids.erase(c.shape_);
+  }
   delete c.shape_;
   c.shape_ = nullptr;
   c.ReleaseShapeData();

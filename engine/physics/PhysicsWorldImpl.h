@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Handle.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/TriangleGrid.h"
 
 namespace engine {
 
@@ -90,6 +92,11 @@ struct PhysicsWorld::Impl {
   };
   std::vector<StaticPlace> staticPlaces;
   bool staticPlacesStale = true;
+  // The triangle grids of static meshes and height fields, made on a loading
+  // thread when they enter the world; query regions take triangles from them.
+  std::unordered_map<const btCollisionShape*, std::unique_ptr<TriangleGrid>> triangleGrids;
+  void StartTriangleGrid(const btCollisionShape& shape);
+  const TriangleGrid* GridOf(const btCollisionShape& shape);  // null: walk the shape (loading jobs done)
   std::vector<Rigidbody*> known;     // every component pointing at this world
   std::vector<Collider*> knownColliders;
   uint32_t nextId = 1;
