@@ -104,7 +104,10 @@ int main(int argc, char** argv) {
   appOptions.assetsDir = AssetsDir();
   engine::LogInfo("app", "game data: " + appOptions.assetsDir);
   engine::App app(appOptions);
-  AddEngineSystems(app);
+  if (!AddEngineSystems(app, error)) {
+    std::fprintf(stderr, "skidpan: %s\n", error.c_str());
+    return 2;
+  }
   if (!entry->setup(app, error)) {
     std::fprintf(stderr, "skidpan: %s: %s\n", sceneName.c_str(), error.c_str());
     return 2;

@@ -18,7 +18,7 @@ using namespace engine;
 
 struct Menus {
   InputSystem input;
-  AudioSystem audio{true};
+  AudioSystem audio;
   ui::UiSystem widgets{std::string(SKIDPAN_SOURCE_DIR) + "/assets/fonts"};
   SettingsStore store;
   World world;

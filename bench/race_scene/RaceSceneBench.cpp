@@ -23,8 +23,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 // The systems a headless run has (no drawing), and the race scene registered.
 struct Race {
-  InputSystem input{false};
-  AudioSystem audio{true};
+  InputSystem input;
+  AudioSystem audio;
   ui::UiSystem widgets{std::string(SKIDPAN_SOURCE_DIR) + "/assets/fonts"};
   PhysicsWorld physics;
   SettingsStore store;

@@ -16,7 +16,7 @@ using namespace engine;
 
 void UiFrame(benchmark::State& state) {
   InputSystem input;
-  AudioSystem audio(true);
+  AudioSystem audio;
   ui::UiSystem widgets(std::string(SKIDPAN_SOURCE_DIR) + "/assets/fonts");
   World world;
   world.AddSystem(&input);

@@ -7,7 +7,6 @@
 #include "content/menu_scene/MenuScene.h"
 #include "content/race_scene/RaceScene.h"
 #include "engine/app/App.h"
-#include "engine/app/SdlPlatform.h"
 #include "game/ProgressKeys.h"
 
 namespace content {
@@ -39,7 +38,7 @@ void AddGameScene(engine::SceneCatalog& catalog) {
 
     engine::World& world = app.GetWorld();
     // Full screen as the player left it in the settings.
-    if (auto* window = dynamic_cast<engine::SdlPlatform*>(app.Platform()))
+    if (auto* window = app.Platform())
       if (app.Settings().GetInt(menu::kFullScreenKey) == 1) window->SetFullscreen(true);
     menu::MenuSceneConfig config;
     config.assetsDir = o.assetsDir;

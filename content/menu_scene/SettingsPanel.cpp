@@ -6,7 +6,6 @@
 #include "content/menu_scene/MenuParts.h"
 #include "content/menu_scene/MenuStyle.h"
 #include "engine/app/App.h"
-#include "engine/app/SdlPlatform.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/storage/SettingsStore.h"
@@ -47,9 +46,10 @@ Toggle& RowToggle(Transform& parent, const std::string& name, float y, const std
   return t;
 }
 
-engine::SdlPlatform* Window(engine::World& world) {
+// The window, or null in a headless run.
+engine::AppPlatform* Window(engine::World& world) {
   auto* app = world.Service<engine::App>();
-  return app ? dynamic_cast<engine::SdlPlatform*>(app->Platform()) : nullptr;
+  return app ? app->Platform() : nullptr;
 }
 
 void ApplyFullScreen(engine::World& world, bool on) {

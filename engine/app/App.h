@@ -29,6 +29,9 @@ class AppPlatform {
   virtual double NowSeconds() = 0;
   // Shows the frame just drawn.
   virtual void Present() {}
+  // Full screen on the desktop (a window platform does it; nothing to switch headless).
+  virtual void SetFullscreen(bool /*on*/) {}
+  virtual bool Fullscreen() const { return false; }
   // Saves the last drawn frame; false with `error` set when it cannot.
   virtual bool SaveScreenshot(const std::string& path, std::string& error) {
     error = "there is no window to take a screenshot of (a headless run draws nothing)";

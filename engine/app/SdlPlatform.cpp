@@ -81,6 +81,7 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : options_(std::move(option
 }
 
 SdlPlatform::~SdlPlatform() {
+  listeners_.clear();  // what they hold (gamepads) closes while SDL is still up
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

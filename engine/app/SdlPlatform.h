@@ -5,6 +5,7 @@
 // GlRenderer and PNG screenshots of them. Other systems (device input) see
 // every SDL event through AddEventListener.
 // Depends on engine/app, engine/render, SDL2 and GL ES. Draws nothing itself.
+// Part of the window platform (WindowPlatform.h): only a windowed run loads it.
 #include <SDL.h>
 
 #include <functional>
@@ -13,22 +14,13 @@
 #include <vector>
 
 #include "engine/app/App.h"
+#include "engine/app/WindowPlatform.h"
 
 namespace engine {
 
 class GlRenderer;
 
-struct SdlPlatformOptions {
-  std::string title = "Skidpan";
-  int width = 1280;  // window size in screen units (pixels on most desktops)
-  int height = 720;
-  bool fullscreen = false;
-  bool vsync = true;
-  bool hidden = false;  // no window on screen (tests); drawing and screenshots still work
-  // width x height is a wish, not a demand: on a desktop too small for it the
-  // window opens at the largest size of the same shape that fits (FitToDisplay).
-  bool fitDisplay = false;
-};
+using SdlPlatformOptions = WindowOptions;
 
 // The window size for a wished one on a display whose usable area is
 // displayW x displayH: the wish where it fits; else the wish's shape scaled
@@ -56,8 +48,8 @@ class SdlPlatform final : public AppPlatform {
   void Present() override;
   bool SaveScreenshot(const std::string& path, std::string& error) override;
 
-  void SetFullscreen(bool on);
-  bool Fullscreen() const { return fullscreen_; }
+  void SetFullscreen(bool on) override;
+  bool Fullscreen() const override { return fullscreen_; }
   // Drawable size in pixels (larger than the window size on high-DPI screens).
   void DrawableSize(int& w, int& h) const;
   // Drawable pixels per window unit (2 on a typical high-DPI screen): SDL's mouse

@@ -1,6 +1,8 @@
 #include "engine/app/Services.h"
 
+#ifdef __ANDROID__
 #include <SDL.h>
+#endif
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -116,7 +118,7 @@ SystemServices::SystemServices(Opener opener, Clock clock)
 
 SystemServices::~SystemServices() {
   Reap(false);
-  if (awake_ && SDL_WasInit(SDL_INIT_VIDEO)) SDL_EnableScreenSaver();
+  if (awake_ && screenSaver_) screenSaver_(true);
 }
 
 bool SystemServices::OpenUrl(std::string_view url) {
@@ -154,12 +156,14 @@ void SystemServices::KeepScreenAwake(bool awake) {
   ApplyScreenSetting();
 }
 
+void SystemServices::SetScreenSaverSwitch(ScreenSaverSwitch screenSaver) {
+  screenSaver_ = std::move(screenSaver);
+  ApplyScreenSetting();
+}
+
 void SystemServices::ApplyScreenSetting() {
-  if (applied_ || !SDL_WasInit(SDL_INIT_VIDEO)) return;
-  if (awake_)
-    SDL_DisableScreenSaver();
-  else
-    SDL_EnableScreenSaver();
+  if (applied_ || !screenSaver_) return;
+  screenSaver_(!awake_);
   applied_ = true;
 }
 

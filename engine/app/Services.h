@@ -9,7 +9,9 @@
 // address a second is opened (a burst of clicks starts one browser); the rest
 // are ignored with one log line per burst. Headless runs only log what they
 // would open.
-// Depends on engine/core and SDL2 (the screen saver, when SDL video is up).
+// Depends on engine/core. The screen saver is the window's: the window platform
+// hands in its switch (SetScreenSaverSwitch) when it opens; until then, and in
+// a headless run, the wish waits. (On Android addresses open through SDL.)
 #include <functional>
 #include <string>
 #include <string_view>
@@ -48,7 +50,11 @@ class SystemServices : public WorldSystem {
   void KeepScreenAwake(bool awake);
   bool ScreenKeptAwake() const { return awake_; }
 
-  // Applies a waiting screen setting once SDL video is up; reaps finished openers.
+  // Turns the system's screen saver on (true) or off; set by the window platform.
+  using ScreenSaverSwitch = std::function<void(bool enabled)>;
+  void SetScreenSaverSwitch(ScreenSaverSwitch screenSaver);
+
+  // Applies a waiting screen setting once there is a window; reaps finished openers.
   void BeginFrame(World& world) override;
 
  private:
@@ -56,6 +62,7 @@ class SystemServices : public WorldSystem {
   void Reap(bool wait);
   Opener opener_;
   Clock clock_;
+  ScreenSaverSwitch screenSaver_;
   double lastOpen_ = 0;
   bool opened_ = false;       // lastOpen_ holds a time
   bool toldIgnored_ = false;  // the current burst's log line is out

@@ -1,7 +1,13 @@
 #include "engine/assets/AssetFile.h"
 
-#include <SDL_rwops.h>
+#ifdef SKIDPAN_ASSETS_THROUGH_SDL
 #include <SDL_error.h>
+#include <SDL_rwops.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -33,10 +39,75 @@ std::string TooLarge(const std::string& path, std::size_t limit) {
          " an asset file may be; check it is the right file";
 }
 
-struct RwCloser {
-  SDL_RWops* rw;
-  ~RwCloser() { SDL_RWclose(rw); }
+#ifdef SKIDPAN_ASSETS_THROUGH_SDL
+// SDL's file access: the APK's packaged assets on Android.
+class AssetStream {
+ public:
+  explicit AssetStream(const std::string& path) {
+    errno = 0;
+    rw_ = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw_) {
+      why_ = SDL_GetError();
+      if (errno != 0) why_ += std::string(" (") + std::strerror(errno) + ")";
+    }
+  }
+  ~AssetStream() {
+    if (rw_) SDL_RWclose(rw_);
+  }
+  AssetStream(const AssetStream&) = delete;
+  AssetStream& operator=(const AssetStream&) = delete;
+  bool Open() const { return rw_ != nullptr; }
+  // Size in bytes, 0 or less when unknown.
+  std::int64_t Size() { return SDL_RWsize(rw_); }
+  // Bytes read, 0 at the end or on failure (then Why() is set).
+  std::size_t Read(char* to, std::size_t n) {
+    SDL_ClearError();
+    const std::size_t got = SDL_RWread(rw_, to, 1, n);
+    if (got == 0) {
+      const char* why = SDL_GetError();
+      why_ = why ? why : "";
+    }
+    return got;
+  }
+  const std::string& Why() const { return why_; }
+
+ private:
+  SDL_RWops* rw_ = nullptr;
+  std::string why_;
 };
+#else
+// Plain file access on desktop: the game reads its data without loading SDL.
+class AssetStream {
+ public:
+  explicit AssetStream(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    if (fd_ < 0) why_ = std::strerror(errno);
+  }
+  ~AssetStream() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  AssetStream(const AssetStream&) = delete;
+  AssetStream& operator=(const AssetStream&) = delete;
+  bool Open() const { return fd_ >= 0; }
+  std::int64_t Size() {
+    struct stat st {};
+    return ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) ? std::int64_t(st.st_size) : -1;
+  }
+  std::size_t Read(char* to, std::size_t n) {
+    for (;;) {
+      const ssize_t got = ::read(fd_, to, n);
+      if (got >= 0) return std::size_t(got);
+      if (errno == EINTR) continue;
+      why_ = std::strerror(errno);
+      return 0;
+    }
+  }
+  const std::string& Why() const { return why_; }
+
+ private:
+  int fd_ = -1;
+  std::string why_;
+};
+#endif
 
 }  // namespace
 
@@ -46,18 +117,14 @@ bool ReadAssetFile(const std::string& path, std::string& bytes, std::string& err
     error = "cannot open " + path + ": it is a folder, not a file";
     return false;
   }
-  errno = 0;
-  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-  const int openErrno = errno;
-  if (!rw) {
-    error = "cannot open " + path + ": " + SDL_GetError();
-    if (openErrno != 0) error += std::string(" (") + std::strerror(openErrno) + ")";
+  AssetStream in(path);
+  if (!in.Open()) {
+    error = "cannot open " + path + ": " + in.Why();
     return false;
   }
-  RwCloser closer{rw};
 
   // The size is a hint only (a pipe or some packaged files may not report one).
-  const Sint64 size = SDL_RWsize(rw);
+  const std::int64_t size = in.Size();
   if (size > 0 && static_cast<std::uint64_t>(size) > limit) {
     error = TooLarge(path, limit);
     return false;
@@ -75,13 +142,11 @@ bool ReadAssetFile(const std::string& path, std::string& bytes, std::string& err
     const std::size_t wanted =
         std::min(hint > old ? hint - old + 1 : (hint > 0 ? kEndProbe : kChunk), cap);
     out.resize(old + wanted);
-    SDL_ClearError();
-    const std::size_t got = SDL_RWread(rw, out.data() + old, 1, wanted);
+    const std::size_t got = in.Read(out.data() + old, wanted);
     out.resize(old + got);
     if (got == 0) {
-      const char* why = SDL_GetError();
-      if (why && *why) {
-        error = "cannot read " + path + ": " + why;
+      if (!in.Why().empty()) {
+        error = "cannot read " + path + ": " + in.Why();
         return false;
       }
       break;  // end of file
@@ -97,10 +162,7 @@ bool ReadAssetFile(const std::string& path, std::string& bytes, std::string& err
 
 bool AssetExists(const std::string& path) {
   if (path.empty() || IsFolderOnDisk(path)) return false;
-  if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
-    SDL_RWclose(rw);
-    return true;
-  }
+  if (AssetStream(path).Open()) return true;
   // Present on disk but unreadable still counts: the reader then says why it failed.
   std::error_code ec;
   return std::filesystem::is_regular_file(path, ec);

@@ -1,10 +1,10 @@
 #pragma once
 // engine/assets: the one way the game reads its data files (levels, cars,
-// presets, fonts, config). Every read goes through SDL_RWFromFile, which opens
-// plain files on desktop and the files packaged in the APK on Android, so the
-// loaders above need no change between the two. Works without SDL_Init.
+// presets, fonts, config). On desktop reads are plain file reads; on Android
+// they go through SDL_RWFromFile, which opens the files packaged in the APK,
+// so the loaders above need no change between the two. Works without SDL_Init.
 //
-// Depends on engine/core and SDL2 (inside the .cpp only).
+// Depends on engine/core; on Android on SDL2 too (inside the .cpp only).
 // It does not write files (saves and reports use plain file access), list
 // folders (packaged assets cannot be listed portably) or cache anything.
 //

@@ -3,9 +3,10 @@
 // helpers of Synth.h, so the game needs no sound files), sound players on scene
 // objects, one listener, and the master volume.
 //
-// Depends on engine/core and OpenAL Soft (only inside OpenAlBackend.cpp).
-// With no sound device, or in a headless run, it logs one line and runs
-// silent: players keep their state exactly as if they were heard.
+// Depends on engine/core. The sound device (OpenAL Soft, OpenSoundDevice() in
+// AudioBackend.h) is the window platform's to open and hand in. With no sound
+// device, or in a headless run, it logs one line and runs silent: players keep
+// their state exactly as if they were heard.
 // It does not decode sound files or stream music.
 //
 // Each frame's EndFrame hands the players' volume, pitch (with Doppler) and
@@ -25,9 +26,9 @@ namespace engine {
 
 class AudioSystem : public WorldSystem {
  public:
-  // silent: no device at all (headless runs, tests).
-  explicit AudioSystem(bool silent);
-  // A given backend (tests).
+  // No device at all (headless runs, tests).
+  AudioSystem();
+  // A given device: OpenSoundDevice() in a windowed run, a stand-in in tests.
   explicit AudioSystem(std::unique_ptr<AudioBackend> backend);
   ~AudioSystem() override;
   AudioSystem(const AudioSystem&) = delete;

@@ -41,8 +41,12 @@ class AudioBackend {
   virtual void SetPaused(bool /*paused*/) {}
 };
 
-// OpenAL Soft on the default device; null (after one log line) when none opens.
+// OpenAL Soft on the default device; null when none opens. Both live in
+// engine_audio_openal, the window platform's part: headless runs never load OpenAL.
 std::unique_ptr<AudioBackend> OpenAlBackend();
+// OpenAlBackend() with one log line saying what plays the sound; a silent
+// stand-in (and a warning) when no device opens.
+std::unique_ptr<AudioBackend> OpenSoundDevice();
 std::unique_ptr<AudioBackend> SilentBackend(std::string reason);
 
 }  // namespace engine

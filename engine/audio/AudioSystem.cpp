@@ -8,17 +8,9 @@
 namespace engine {
 
 namespace {
-std::unique_ptr<AudioBackend> OpenDevice(bool silent) {
-  if (silent) {
-    LogInfo("audio", "sound is off in this run (headless); sound players run silent");
-    return SilentBackend("headless run");
-  }
-  if (auto al = OpenAlBackend()) {
-    LogInfo("audio", "sound: " + al->Describe());
-    return al;
-  }
-  LogWarning("audio", "no sound device could be opened (OpenAL found none); the game runs silent");
-  return SilentBackend("no sound device");
+std::unique_ptr<AudioBackend> HeadlessSound() {
+  LogInfo("audio", "sound is off in this run (headless); sound players run silent");
+  return SilentBackend("headless run");
 }
 
 // Frequency ratio heard for a source moving at vs and a listener at vl, both
@@ -33,7 +25,7 @@ float DopplerRatio(Vector3 source, Vector3 listener, Vector3 vs, Vector3 vl, flo
 }
 }  // namespace
 
-AudioSystem::AudioSystem(bool silent) : backend_(OpenDevice(silent)) {}
+AudioSystem::AudioSystem() : backend_(HeadlessSound()) {}
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend)
     : backend_(backend ? std::move(backend) : SilentBackend("no backend given")) {}
 

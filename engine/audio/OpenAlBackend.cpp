@@ -206,4 +206,13 @@ std::unique_ptr<AudioBackend> OpenAlBackend() {
   return std::make_unique<OpenAl>(device, context);
 }
 
+std::unique_ptr<AudioBackend> OpenSoundDevice() {
+  if (auto al = OpenAlBackend()) {
+    LogInfo("audio", "sound: " + al->Describe());
+    return al;
+  }
+  LogWarning("audio", "no sound device could be opened (OpenAL found none); the game runs silent");
+  return SilentBackend("no sound device");
+}
+
 }  // namespace engine

@@ -5,12 +5,12 @@
 // listeners get a callback context; virtual controls that on-screen touch
 // controls and scripts drive.
 //
-// Depends on engine/core, and on SDL2 only inside its .cpp files (events in,
-// game controllers opened). Headless runs and tests feed it through the Set*
-// and Touch* calls instead of SDL events; nothing here needs a window.
+// Depends on engine/core only. A window's events reach it through SdlInput
+// (engine/input/SdlInput.h, the window platform's), headless runs and tests
+// feed it through the Set* and Touch* calls; nothing here needs a window.
 // It does not draw the touch controls (engine/ui does) and knows no game names.
 //
-// Each frame: the app's event pump hands SDL events to HandleEvent(); then
+// Each frame: the app's event pump hands the window's events to SdlInput; then
 // BeginFrame (or Update(dt) in tests) turns what happened into the frame's view
 // that every query reads, and calls the actions' listeners.
 #include <map>
@@ -27,16 +27,13 @@
 #include "engine/input/KeyCodes.h"
 #include "engine/input/Pointer.h"
 
-union SDL_Event;
-
 namespace engine {
 
 class InputSystem : public WorldSystem {
  public:
-  // openDevices: open the game controller subsystem (hot-plug events then come
-  // through HandleEvent). False for headless runs and tests.
-  explicit InputSystem(bool openDevices = false);
-  ~InputSystem() override;
+  static constexpr int kMaxPads = 4;
+
+  InputSystem() = default;
   InputSystem(const InputSystem&) = delete;
   InputSystem& operator=(const InputSystem&) = delete;
 
@@ -45,16 +42,14 @@ class InputSystem : public WorldSystem {
   // Commits the state gathered since the last call and runs action listeners.
   void Update(float dt);
 
-  // --- event intake ---
-  // Keyboard, mouse, finger, game controller (including added/removed) and
-  // window focus/size events; others are ignored. Returns true when used.
-  bool HandleEvent(const SDL_Event& event);
+  // --- the window ---
   // Drawable size in pixels, used to place fingers (SDL reports them 0..1).
   // Events that name a window set it, and the pixels per window unit for the
   // mouse, from that window (high-DPI screens have more pixels than units).
   void SetScreenSize(int width, int height);
   Vector2 ScreenSize() const { return screen_; }
   void SetPixelScale(Vector2 pixelsPerUnit) { pixelScale_ = pixelsPerUnit; }
+  Vector2 PixelScale() const { return pixelScale_; }
 
   // --- device state (the event intake, tests and scripted input) ---
   void SetKey(int code, bool held);
@@ -103,6 +98,7 @@ class InputSystem : public WorldSystem {
   const std::vector<Pointer>& Pointers() const { return pointers_; }
   const Pointer* FindPointer(int64_t id) const;
   int ConnectedGamepads() const;
+  bool GamepadConnected(int pad) const { return pad >= 0 && pad < kMaxPads && pads_[pad].connected; }
   // Largest reading over connected gamepads.
   float GamepadAxisValue(GamepadAxis a) const;
   bool GamepadButtonHeld(GamepadButton b) const { return padButtons_[int(b)].held; }
@@ -117,8 +113,6 @@ class InputSystem : public WorldSystem {
  private:
   struct Pad {
     bool connected = false;
-    int instanceId = -1;
-    void* controller = nullptr;  // SDL_GameController*
     bool buttons[kGamepadButtonCount] = {};
     float axes[kGamepadAxisCount] = {};
   };
@@ -142,27 +136,20 @@ class InputSystem : public WorldSystem {
 
   const DigitalState* Key(int code) const;
   DigitalState& KeyMut(int code);
-  int PadSlotForInstance(int instanceId) const;
-  void OpenController(int deviceIndex);
-  void CloseController(int instanceId);
-  void RefreshWindow(uint32_t windowId);
   void WarnUnknown(std::string_view kind, std::string_view name) const;
   float DigitalTarget(const AxisDef& def) const;
   float AnalogValue(const AxisDef& def, std::string_view name) const;
 
   friend class InputAction;
 
-  bool devices_ = false;
   Vector2 screen_{1280, 720};
   Vector2 pixelScale_{1, 1};
-  uint32_t lastWindow_ = 0;
   std::map<int, DigitalState> keys_;
   DigitalState mouseButtons_[6];
   Vector2 mouse_;
   bool mouseSeen_ = false;
   float wheelAccum_ = 0.0f;
   float wheelFrame_ = 0.0f;
-  static constexpr int kMaxPads = 4;
   Pad pads_[kMaxPads];
   DigitalState padButtons_[kGamepadButtonCount];
   std::vector<TouchRecord> touches_;

@@ -8,6 +8,10 @@ namespace engine {
 
 void InputSystem::BeginFrame(World& world) { Update(world.time.unscaledDeltaTime); }
 
+void InputSystem::SetScreenSize(int width, int height) {
+  if (width > 0 && height > 0) screen_ = {float(width), float(height)};
+}
+
 void InputSystem::Update(float dt) {
   if (!(dt >= 0.0f) || !std::isfinite(dt)) dt = 0.0f;
 

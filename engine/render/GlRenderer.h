@@ -75,4 +75,10 @@ class GlRenderer final : public Renderer {
   std::string initError_;
 };
 
+// True when the current GL context draws on the CPU (Mesa's llvmpipe or
+// softpipe, SwiftShader, ...). Needs a current context.
+bool IsSoftwareRenderer();
+// The current context's renderer name, for the log.
+std::string GlRendererName();
+
 }  // namespace engine

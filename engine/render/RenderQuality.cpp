@@ -1,9 +1,6 @@
 #include "engine/render/RenderQuality.h"
 
-#include <GLES3/gl3.h>
-
 #include <algorithm>
-#include <cctype>
 
 namespace engine {
 
@@ -72,19 +69,6 @@ GlRendererOptions RendererOptionsFor(RenderQuality q) {
       break;
   }
   return o;
-}
-
-std::string GlRendererName() {
-  const GLubyte* name = glGetString(GL_RENDERER);
-  return name ? reinterpret_cast<const char*>(name) : "";
-}
-
-bool IsSoftwareRenderer() {
-  std::string name = GlRendererName();
-  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  for (const char* cpu : {"llvmpipe", "softpipe", "swiftshader", "software", "swrast"})
-    if (name.find(cpu) != std::string::npos) return true;
-  return false;
 }
 
 }  // namespace engine

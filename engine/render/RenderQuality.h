@@ -26,10 +26,4 @@ RenderQuality ChooseRenderQuality(RenderQuality asked, RenderQuality saved, bool
 
 GlRendererOptions RendererOptionsFor(RenderQuality q);
 
-// True when the current GL context draws on the CPU (Mesa's llvmpipe or
-// softpipe, SwiftShader, ...). Needs a current context.
-bool IsSoftwareRenderer();
-// The current context's renderer name, for the log.
-std::string GlRendererName();
-
 }  // namespace engine

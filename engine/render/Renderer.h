@@ -6,8 +6,9 @@
 // Two backends: GlRenderer (OpenGL ES 3.0, shaders in "#version 300 es") and
 // NullRenderer (headless: touches no GPU, draws nothing, still runs overlay
 // layers so widget code behaves the same).
-// Depends on engine/core, OpenGL ES 3.0 and libpng. Does not open windows or
-// read input (engine/app's SdlPlatform does); knows nothing of the game.
+// Depends on engine/core and libpng; GlRenderer alone (target engine_render_gl,
+// part of the window platform) on OpenGL ES 3.0. Does not open windows or read
+// input (engine/app's SdlPlatform does); knows nothing of the game.
 //
 // A content builder, in short:
 //   auto mat = MakeMaterial();                          // lit, vertex colours

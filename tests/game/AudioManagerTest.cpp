@@ -11,7 +11,7 @@
 namespace {
 struct SoundWorld {
   engine::World world;
-  engine::AudioSystem audio{true};
+  engine::AudioSystem audio;
   engine::SceneObject* on;
   engine::SceneObject* off;
   AudioManager* am;

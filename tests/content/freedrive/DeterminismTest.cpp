@@ -42,7 +42,7 @@ DriveResult Drive(bool presentation, float frameSeconds, engine::AppOptions o,
   o.assetsDir = SKIDPAN_SOURCE_DIR "/assets";
   for (auto& [k, v] : extra) o.extra[k] = v;
   engine::App app(o);
-  app.AddSystem<engine::InputSystem>(false);
+  app.AddSystem<engine::InputSystem>();
   app.AddSystem<engine::PhysicsWorld>();
   app.AddSystem<engine::NullRenderer>();
   app.SetFrameLengths([frameSeconds, first = true](float& seconds) mutable {

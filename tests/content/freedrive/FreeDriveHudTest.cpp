@@ -31,7 +31,7 @@ class FreeDriveHud : public ::testing::Test {
     o.assetsDir = SKIDPAN_SOURCE_DIR "/assets";
     o.frames = 1;
     app = std::make_unique<engine::App>(o);  // not headless: the HUD is built
-    app->AddSystem<engine::InputSystem>(false);
+    app->AddSystem<engine::InputSystem>();
     auto& ui = app->AddSystem<engine::ui::UiSystem>(o.assetsDir + "/fonts");
     app->AddSystem<engine::ui::UiDrawSystem>(ui);
     app->AddSystem<engine::PhysicsWorld>();

@@ -37,7 +37,7 @@ DriveRun Drive(engine::AppOptions o, std::initializer_list<std::pair<const char*
   if (o.assetsDir.empty()) o.assetsDir = SKIDPAN_SOURCE_DIR "/assets";
   for (auto& [k, v] : extra) o.extra[k] = v;
   engine::App app(o);
-  app.AddSystem<engine::InputSystem>(false);
+  app.AddSystem<engine::InputSystem>();
   app.AddSystem<engine::PhysicsWorld>();
   app.AddSystem<engine::NullRenderer>();
   DriveRun r;

@@ -51,7 +51,7 @@ End Drive(bool window, const fs::path& dir, const std::string& report, const Key
   o.report = report;
   for (auto& [k, v] : extra) o.extra[k] = v;
   engine::App app(o);
-  auto& input = app.AddSystem<engine::InputSystem>(false);
+  auto& input = app.AddSystem<engine::InputSystem>();
   app.AddSystem<engine::PhysicsWorld>();
   app.AddSystem<engine::NullRenderer>();
   End end;

@@ -17,7 +17,7 @@
 
 struct MenuWorld {
   engine::InputSystem input;
-  engine::AudioSystem audio{true};
+  engine::AudioSystem audio;
   engine::ui::UiSystem widgets{std::string(SKIDPAN_SOURCE_DIR) + "/assets/fonts"};
   std::vector<std::string> opened;
   double clockSeconds = 0;  // the services' clock: at most one address a second opens

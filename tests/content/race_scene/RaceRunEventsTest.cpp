@@ -40,8 +40,8 @@ End Race(bool window, const fs::path& dir, const std::multimap<long, std::pair<i
   o.extra["no-items"] = "";
   o.extra[recording.first] = recording.second;
   engine::App app(o);
-  auto& input = app.AddSystem<engine::InputSystem>(false);
-  app.AddSystem<engine::AudioSystem>(true);
+  auto& input = app.AddSystem<engine::InputSystem>();
+  app.AddSystem<engine::AudioSystem>();
   app.AddSystem<engine::PhysicsWorld>();
   app.AddSystem<engine::NullRenderer>();
   app.SetFrameLengths([&, frame = 0L](float& seconds) mutable {

@@ -15,7 +15,7 @@ using namespace engine;
 
 struct DemoRun : ::testing::Test {
   InputSystem input;
-  AudioSystem audio{true};
+  AudioSystem audio;
   ui::UiSystem widgets{std::string(SKIDPAN_SOURCE_DIR) + "/assets/fonts"};
   SystemServices services{SystemServices::OpenMode::LogOnly};
   World world;

@@ -12,7 +12,7 @@ constexpr float kFrame = 0.1f;
 
 // A world with a silent audio system; the system outlives the world's scene.
 struct SilentWorld : ::testing::Test {
-  AudioSystem audio{true};
+  AudioSystem audio;
   World world;
   SilentWorld() { world.AddSystem(&audio); }
   ~SilentWorld() override { world.RemoveSystem(&audio); }
@@ -124,7 +124,7 @@ TEST_F(SilentWorld, MasterVolumeIsClampedAndKeptAcrossScenes) {
 }
 
 TEST_F(SilentWorld, PlayersOutlivingTheSystemDoNotCrash) {
-  auto own = std::make_unique<AudioSystem>(true);
+  auto own = std::make_unique<AudioSystem>();
   World w;
   w.AddSystem(own.get());
   SceneObject& o = w.CreateObject("speaker");
@@ -145,7 +145,7 @@ TEST(AudioDevice, OpensOrFallsBackToSilenceWithOneLine) {
     if (area == "audio") lines.emplace_back(m);
   });
   {
-    AudioSystem audio(false);
+    AudioSystem audio(OpenSoundDevice());
     World world;
     world.AddSystem(&audio);
     SceneObject& o = world.CreateObject("speaker");

@@ -16,7 +16,7 @@ namespace {
 
 struct NullDevice : ::testing::Test {
   static void SetUpTestSuite() { setenv("ALSOFT_DRIVERS", "null", 1); }
-  std::unique_ptr<AudioSystem> audio = std::make_unique<AudioSystem>(false);
+  std::unique_ptr<AudioSystem> audio = std::make_unique<AudioSystem>(OpenSoundDevice());
   std::unique_ptr<World> world = std::make_unique<World>();
   NullDevice() { world->AddSystem(audio.get()); }
   ~NullDevice() override {

@@ -1,27 +1,33 @@
 // Gamepads plugged in and out while the game runs, with SDL's virtual
-// joysticks standing in for hardware: SDL's own events go through HandleEvent
+// joysticks standing in for hardware: SDL's own events go through SdlInput::HandleEvent
 // exactly as the window's event pump hands them over.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
+#include "engine/input/SdlInput.h"
 
 namespace engine {
 namespace {
 
 struct HotPlug : ::testing::Test {
   std::unique_ptr<InputSystem> input;
+  std::unique_ptr<SdlInput> sdl;
   void SetUp() override {
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    input = std::make_unique<InputSystem>(/*openDevices=*/true);
+    input = std::make_unique<InputSystem>();
+    sdl = std::make_unique<SdlInput>(*input, /*openDevices=*/true);
     if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) GTEST_SKIP() << "no game controller subsystem here";
     Pump();
   }
-  void TearDown() override { input.reset(); }
+  void TearDown() override {
+    sdl.reset();
+    input.reset();
+  }
   void Pump() {
     SDL_GameControllerUpdate();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) input->HandleEvent(e);
+    while (SDL_PollEvent(&e)) sdl->HandleEvent(e);
     input->Update(1.0f / 60.0f);
   }
   int Attach() {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
+#include "engine/input/SdlInput.h"
 
 namespace engine {
 namespace {
@@ -17,15 +18,16 @@ SDL_Event KeyEvent(int sym, bool down, bool repeat = false) {
 TEST(Keys, KeyCode122IsZAndGoesDownOnceThroughSdlEvents) {
   EXPECT_EQ(key::Z, 122);
   InputSystem in;
-  EXPECT_TRUE(in.HandleEvent(KeyEvent(SDLK_z, true)));
+  SdlInput sdl(in);
+  EXPECT_TRUE(sdl.HandleEvent(KeyEvent(SDLK_z, true)));
   in.Update(0.016f);
   EXPECT_TRUE(in.GetKey(122));
   EXPECT_TRUE(in.GetKeyDown(122));
-  in.HandleEvent(KeyEvent(SDLK_z, true, /*repeat=*/true));
+  sdl.HandleEvent(KeyEvent(SDLK_z, true, /*repeat=*/true));
   in.Update(0.016f);
   EXPECT_TRUE(in.GetKey(122));
   EXPECT_FALSE(in.GetKeyDown(122));
-  in.HandleEvent(KeyEvent(SDLK_z, false));
+  sdl.HandleEvent(KeyEvent(SDLK_z, false));
   in.Update(0.016f);
   EXPECT_FALSE(in.GetKey(122));
   EXPECT_TRUE(in.GetKeyUp(122));
@@ -93,13 +95,14 @@ TEST(Gamepads, UnpluggingReleasesEverything) {
 
 TEST(Pointers, FingerLifecycleAndMouseActsAsAFinger) {
   InputSystem in;
+  SdlInput sdl(in);
   in.SetScreenSize(1000, 500);
   SDL_Event f{};
   f.type = SDL_FINGERDOWN;
   f.tfinger.fingerId = 7;
   f.tfinger.x = 0.5f;
   f.tfinger.y = 0.5f;
-  in.HandleEvent(f);
+  sdl.HandleEvent(f);
   in.SetMousePosition({10, 20});
   in.SetMouseButton(kMouseLeft, true);
   in.Update(0.016f);
@@ -130,13 +133,14 @@ TEST(Pointers, FingerLifecycleAndMouseActsAsAFinger) {
 
 TEST(Pointers, FocusLossReleasesKeysAndFingers) {
   InputSystem in;
+  SdlInput sdl(in);
   in.SetKey(key::W, true);
   in.TouchDown(3, {1, 1});
   in.Update(0.016f);
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
   e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-  in.HandleEvent(e);
+  sdl.HandleEvent(e);
   in.Update(0.016f);
   EXPECT_FALSE(in.GetKey(key::W));
   EXPECT_TRUE(in.GetKeyUp(key::W));

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "engine/app/Services.h"
 #include "engine/core/Log.h"
@@ -167,15 +168,24 @@ TEST(OpenUrl, ARefusedAddressIsLoggedEscapedOnOneLine) {
   EXPECT_EQ(EscapeForLog(std::string(300, 'a'), 10), "aaaaaaaaaa...");
 }
 
-TEST(Services, QuitAsksTheWorldToStopAndTheScreenSettingWaitsForVideo) {
+TEST(Services, QuitAsksTheWorldToStopAndTheScreenSettingWaitsForTheWindow) {
   World world;
-  SystemServices services(SystemServices::OpenMode::LogOnly);
-  services.Quit(world);
-  EXPECT_TRUE(world.QuitRequested());
-  services.SetSleepTimeout(-1);  // no SDL video in tests: remembered, nothing fails
-  EXPECT_TRUE(services.ScreenKeptAwake());
-  services.SetSleepTimeout(0);
-  EXPECT_FALSE(services.ScreenKeptAwake());
+  std::vector<bool> saver;  // each call of the window's screen-saver switch
+  {
+    SystemServices services(SystemServices::OpenMode::LogOnly);
+    services.Quit(world);
+    EXPECT_TRUE(world.QuitRequested());
+    services.SetSleepTimeout(-1);  // no window yet: remembered, nothing fails
+    EXPECT_TRUE(services.ScreenKeptAwake());
+    services.SetScreenSaverSwitch([&](bool enabled) { saver.push_back(enabled); });
+    EXPECT_EQ(saver, std::vector<bool>{false});  // the waiting wish reaches the window at once
+    services.SetSleepTimeout(0);
+    EXPECT_FALSE(services.ScreenKeptAwake());
+    EXPECT_EQ(saver, (std::vector<bool>{false, true}));
+    services.SetSleepTimeout(-1);
+  }
+  // Closing gives the system its screen saver back.
+  EXPECT_EQ(saver, (std::vector<bool>{false, true, false, true}));
 }
 
 }  // namespace

@@ -1,11 +1,10 @@
-// The SDL side of the input system: events in, game controllers opened and
-// closed as they come and go.
+#include "engine/input/SdlInput.h"
+
 #include <SDL.h>
 
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/input/Input.h"
 
 namespace engine {
 
@@ -34,7 +33,7 @@ uint32_t GetWindowIdOf(const SDL_Event& e) {
 }
 }  // namespace
 
-InputSystem::InputSystem(bool openDevices) {
+SdlInput::SdlInput(InputSystem& input, bool openDevices) : input_(input) {
   if (!openDevices) return;
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
     LogWarning("input", std::string("gamepads are unavailable (SDL: ") + SDL_GetError() +
@@ -46,30 +45,26 @@ InputSystem::InputSystem(bool openDevices) {
   // happens there, so nothing is opened twice.
 }
 
-InputSystem::~InputSystem() {
+SdlInput::~SdlInput() {
   if (!devices_) return;
   for (auto& p : pads_)
     if (p.controller) SDL_GameControllerClose(static_cast<SDL_GameController*>(p.controller));
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-void InputSystem::SetScreenSize(int width, int height) {
-  if (width > 0 && height > 0) screen_ = {float(width), float(height)};
-}
-
-int InputSystem::PadSlotForInstance(int instanceId) const {
-  for (int i = 0; i < kMaxPads; ++i)
-    if (pads_[i].connected && pads_[i].instanceId == instanceId) return i;
+int SdlInput::SlotForInstance(int instanceId) const {
+  for (int i = 0; i < InputSystem::kMaxPads; ++i)
+    if (pads_[i].controller && pads_[i].instanceId == instanceId) return i;
   return -1;
 }
 
-void InputSystem::OpenController(int deviceIndex) {
+void SdlInput::OpenController(int deviceIndex) {
   if (!devices_ || !SDL_IsGameController(deviceIndex)) return;
   SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
-  if (PadSlotForInstance(id) >= 0) return;
+  if (SlotForInstance(id) >= 0) return;
   int slot = -1;
-  for (int i = 0; i < kMaxPads && slot < 0; ++i)
-    if (!pads_[i].connected) slot = i;
+  for (int i = 0; i < InputSystem::kMaxPads && slot < 0; ++i)
+    if (!pads_[i].controller && !input_.GamepadConnected(i)) slot = i;
   if (slot < 0) {
     LogWarning("input", "a fifth gamepad was plugged in; only four are read at once");
     return;
@@ -79,23 +74,22 @@ void InputSystem::OpenController(int deviceIndex) {
     LogWarning("input", std::string("cannot open gamepad ") + std::to_string(deviceIndex) + ": " + SDL_GetError());
     return;
   }
-  pads_[slot] = Pad{};
-  pads_[slot].connected = true;
-  pads_[slot].instanceId = id;
-  pads_[slot].controller = c;
+  pads_[slot] = {id, c};
+  input_.SetGamepadConnected(slot, true);
   const char* name = SDL_GameControllerName(c);
   LogInfo("input", std::string("gamepad connected: ") + (name ? name : "unnamed"));
 }
 
-void InputSystem::CloseController(int instanceId) {
-  int slot = PadSlotForInstance(instanceId);
+void SdlInput::CloseController(int instanceId) {
+  int slot = SlotForInstance(instanceId);
   if (slot < 0) return;
-  if (pads_[slot].controller) SDL_GameControllerClose(static_cast<SDL_GameController*>(pads_[slot].controller));
-  pads_[slot] = Pad{};  // its buttons read as released from the next frame
+  SDL_GameControllerClose(static_cast<SDL_GameController*>(pads_[slot].controller));
+  pads_[slot] = Pad{};
+  input_.SetGamepadConnected(slot, false);  // its buttons read as released from the next frame
   LogInfo("input", "gamepad disconnected");
 }
 
-void InputSystem::RefreshWindow(uint32_t windowId) {
+void SdlInput::RefreshWindow(uint32_t windowId) {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
   SDL_Window* w = SDL_GetWindowFromID(windowId);
   if (!w) return;
@@ -103,11 +97,11 @@ void InputSystem::RefreshWindow(uint32_t windowId) {
   SDL_GetWindowSize(w, &ww, &wh);
   SDL_GL_GetDrawableSize(w, &dw, &dh);
   if (ww <= 0 || wh <= 0 || dw <= 0 || dh <= 0) return;
-  screen_ = {float(dw), float(dh)};
-  pixelScale_ = {float(dw) / float(ww), float(dh) / float(wh)};
+  input_.SetScreenSize(dw, dh);
+  input_.SetPixelScale({float(dw) / float(ww), float(dh) / float(wh)});
 }
 
-bool InputSystem::HandleEvent(const SDL_Event& e) {
+bool SdlInput::HandleEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
@@ -125,38 +119,39 @@ bool InputSystem::HandleEvent(const SDL_Event& e) {
     default:
       break;
   }
+  const Vector2 scale = input_.PixelScale();
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (e.key.repeat) return true;
-      SetKey(e.key.keysym.sym, e.type == SDL_KEYDOWN);
+      input_.SetKey(e.key.keysym.sym, e.type == SDL_KEYDOWN);
       return true;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) return false;  // the finger events carry it
-      SetMousePosition({float(e.motion.x) * pixelScale_.x, float(e.motion.y) * pixelScale_.y});
+      input_.SetMousePosition({float(e.motion.x) * scale.x, float(e.motion.y) * scale.y});
       return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID) return false;
-      SetMousePosition({float(e.button.x) * pixelScale_.x, float(e.button.y) * pixelScale_.y});
-      SetMouseButton(e.button.button, e.type == SDL_MOUSEBUTTONDOWN);
+      input_.SetMousePosition({float(e.button.x) * scale.x, float(e.button.y) * scale.y});
+      input_.SetMouseButton(e.button.button, e.type == SDL_MOUSEBUTTONDOWN);
       return true;
     case SDL_MOUSEWHEEL:
       if (e.wheel.which == SDL_TOUCH_MOUSEID) return false;
-      AddMouseWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -float(e.wheel.y) : float(e.wheel.y));
+      input_.AddMouseWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -float(e.wheel.y) : float(e.wheel.y));
       return true;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      Vector2 p{e.tfinger.x * screen_.x, e.tfinger.y * screen_.y};
+      Vector2 p{e.tfinger.x * input_.ScreenSize().x, e.tfinger.y * input_.ScreenSize().y};
       int64_t id = int64_t(e.tfinger.fingerId);
       if (id == kMousePointerId) id = -2;  // keep the mouse's id for the mouse
       if (e.type == SDL_FINGERDOWN)
-        TouchDown(id, p);
+        input_.TouchDown(id, p);
       else if (e.type == SDL_FINGERMOTION)
-        TouchMove(id, p);
+        input_.TouchMove(id, p);
       else
-        TouchUp(id, p);
+        input_.TouchUp(id, p);
       return true;
     }
     case SDL_CONTROLLERDEVICEADDED:
@@ -167,23 +162,23 @@ bool InputSystem::HandleEvent(const SDL_Event& e) {
       return true;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
-      int slot = PadSlotForInstance(e.cbutton.which);
+      int slot = SlotForInstance(e.cbutton.which);
       if (slot >= 0 && e.cbutton.button < kGamepadButtonCount)
-        SetGamepadButton(GamepadButton(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN, slot);
+        input_.SetGamepadButton(GamepadButton(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN, slot);
       return true;
     }
     case SDL_CONTROLLERAXISMOTION: {
-      int slot = PadSlotForInstance(e.caxis.which);
+      int slot = SlotForInstance(e.caxis.which);
       if (slot < 0 || e.caxis.axis >= kGamepadAxisCount) return true;
       float v = float(e.caxis.value) / 32767.0f;
       // SDL's stick y grows downwards; the game's axes grow upwards.
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY || e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY) v = -v;
-      SetGamepadAxis(GamepadAxis(e.caxis.axis), v, slot);
+      input_.SetGamepadAxis(GamepadAxis(e.caxis.axis), v, slot);
       return true;
     }
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        ReleaseAll();
+        input_.ReleaseAll();
         return true;
       }
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
