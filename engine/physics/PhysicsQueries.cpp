@@ -9,6 +9,7 @@
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/EdgeJobs.h"
+#include "engine/physics/GridHeightfield.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -333,7 +334,12 @@ void PhysicsWorld::Impl::StartTriangleGrid(const btCollisionShape& shape) {
   if (type == TERRAIN_SHAPE_PROXYTYPE) {
     grid = (triangleGrids[&shape] = std::make_unique<TriangleGrid>()).get();
     const auto* field = static_cast<const btConcaveShape*>(&shape);
-    edge_jobs::Start([grid, field] { grid->BuildFromWalk(*field); });
+    // The terrain's own shape then walks boxes from the record too (contacts do, every step).
+    auto* fast = dynamic_cast<GridHeightfield*>(const_cast<btCollisionShape*>(&shape));
+    edge_jobs::Start([grid, field, fast] {
+      grid->BuildFromWalk(*field);
+      if (fast) fast->UseTriangles(*grid);
+    });
   } else if (const auto* mesh = dynamic_cast<const btBvhTriangleMeshShape*>(&shape)) {
     grid = (triangleGrids[&shape] = std::make_unique<TriangleGrid>()).get();
     const btStridingMeshInterface* data = mesh->getMeshInterface();

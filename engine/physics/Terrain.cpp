@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/EdgeJobs.h"
+#include "engine/physics/GridHeightfield.h"
 #include "engine/physics/HeightfieldEdges.h"
 
 namespace engine {
@@ -127,7 +128,7 @@ btCollisionShape* TerrainCollider::CreateShape(Vector3 /*scale*/) {
     for (int x = 0; x < res; ++x) worldHeights_[size_t(z) * res + x] = terrain->GetHeight(x, z) * height;
   // Flipped edges split each cell along (x, z)-(x+1, z+1), as Terrain::SampleHeight does.
   const btVector3 scaling(width / float(res - 1), 1.0f, length / float(res - 1));
-  auto* shape = new Padded<btHeightfieldTerrainShape>(res, res, worldHeights_.data(), 0.0f, height, 1, true);
+  auto* shape = new GridHeightfield(res, res, worldHeights_.data(), 0.0f, height, 1, true);
   shape->setLocalScaling(scaling);
   // Bullet centres the field on its bounds; the terrain's position is its corner.
   center_ = {width * 0.5f, height * 0.5f, length * 0.5f};
