@@ -130,8 +130,53 @@ void EdgeSearchHeightfield::GenerateInternalEdges(btTriangleInfoMap* map, int co
   current_ = -1;
 }
 
+bool EdgeSearchHeightfield::GenerateOne(btTriangleInfoMap* map, int part, int index) {
+  const int x = part / 2, j = index;
+  if (m_upAxis != 1 || part < 0 || index < 0 || x >= m_heightStickWidth - 1 || j >= m_heightStickLength - 1)
+    return false;
+  // The triangle as Bullet offers it: picked from a search around its cell.
+  struct Pick : btTriangleCallback {
+    int part, index;
+    bool found = false;
+    Triangle t;
+    void processTriangle(btVector3* v, int p, int i) override {
+      if (found || p != part || i != index) return;
+      found = true;
+      t = {{v[0], v[1], v[2]}, p, i};
+    }
+  } pick;
+  pick.part = part;
+  pick.index = index;
+  const btVector3& s = getLocalScaling();
+  const btScalar cx = (btScalar(x) + 0.5f - m_width * 0.5f) * s.x(), cz = (btScalar(j) + 0.5f - m_length * 0.5f) * s.z();
+  const btScalar qx = 0.25f * std::fabs(s.x()), qz = 0.25f * std::fabs(s.z());
+  Padded<btHeightfieldTerrainShape>::processAllTriangles(&pick, btVector3(cx - qx, -BT_LARGE_FLOAT, cz - qz),
+                                                         btVector3(cx + qx, BT_LARGE_FLOAT, cz + qz));
+  if (!pick.found) return false;
+  setTriangleInfoMap(nullptr);
+  one_ = &pick.t;
+  current_ = -1;
+  btGenerateInternalEdgeInfo(this, map);
+  one_ = nullptr;
+  current_ = -1;
+  setTriangleInfoMap(nullptr);
+  return true;
+}
+
 void EdgeSearchHeightfield::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                                                 const btVector3& aabbMax) const {
+  if (one_) {
+    if (current_ < 0) {
+      // The generator's walk: the one triangle; its search below is Bullet's own.
+      current_ = 0;
+      btVector3 v[3] = {one_->v[0], one_->v[1], one_->v[2]};
+      callback->processTriangle(v, one_->part, one_->index);
+      current_ = -1;
+    } else {
+      Padded<btHeightfieldTerrainShape>::processAllTriangles(callback, aabbMin, aabbMax);
+    }
+    return;
+  }
   if (!triangles_) {
     Padded<btHeightfieldTerrainShape>::processAllTriangles(callback, aabbMin, aabbMax);
     return;
@@ -154,6 +199,28 @@ void EdgeSearchHeightfield::processAllTriangles(btTriangleCallback* callback, co
     const int n = (*neighbours_)[size_t(current_) * 3 + size_t(e)];
     if (n >= 0) offer((*triangles_)[size_t(n)]);
   }
+}
+
+HeightfieldEdgesOnDemand::HeightfieldEdgesOnDemand(std::unique_ptr<EdgeSearchHeightfield> twin, btTriangleInfoMap* map,
+                                                   int columns, int rows)
+    : twin_(std::move(twin)), map_(map), columns_(std::max(columns, 1)), rows_(std::max(rows, 1)) {
+  const size_t triangles = size_t(columns_ - 1) * size_t(rows_ - 1) * 2;
+  done_.assign(triangles, 0);
+  MakeRoom(*map_, int(std::min(triangles, kOnDemandRoom)));
+  scratch_ = PartMapLike(*map_, 4);
+}
+
+HeightfieldEdgesOnDemand::~HeightfieldEdgesOnDemand() = default;
+
+void HeightfieldEdgesOnDemand::Fill(int part, int index) {
+  if (part < 0 || index < 0 || part >= 2 * (columns_ - 1) || index >= rows_ - 1) return;
+  uint8_t& done = done_[size_t(index) * size_t(2 * (columns_ - 1)) + size_t(part)];
+  if (done) return;
+  done = 1;
+  if (!twin_->GenerateOne(scratch_.get(), part, index) || scratch_->size() == 0) return;
+  const btHashInt key = scratch_->getKeyAtIndex(0);
+  map_->insert(key, *scratch_->getAtIndex(0));
+  scratch_->remove(key);
 }
 
 }  // namespace engine

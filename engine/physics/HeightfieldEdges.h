@@ -8,10 +8,12 @@
 // Private to engine/physics (includes Bullet).
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "engine/physics/EdgesOnDemand.h"
 #include "engine/physics/PaddedShape.h"
 
 struct btTriangleInfoMap;
@@ -34,6 +36,12 @@ class EdgeSearchHeightfield : public Padded<btHeightfieldTerrainShape> {
   void GenerateInternalEdges(btTriangleInfoMap* map, int columns, int rows, int strips = 1,
                              const TwinMaker& twin = {});
 
+  // Works out triangle (part, index)'s entry alone into `map`, as Bullet's
+  // generator makes it for the whole field (Bullet numbers cell (x, j)'s two
+  // triangles part 2x and 2x + 1, index j). False when the field has no such
+  // triangle or is not laid out that way (up axis other than y).
+  bool GenerateOne(btTriangleInfoMap* map, int part, int index);
+
   // True when the last GenerateInternalEdges offered edge neighbours only.
   bool NarrowedSearch() const { return narrowed_; }
 
@@ -49,9 +57,29 @@ class EdgeSearchHeightfield : public Padded<btHeightfieldTerrainShape> {
   // Set only while GenerateInternalEdges runs.
   const std::vector<Triangle>* triangles_ = nullptr;
   const std::vector<int>* neighbours_ = nullptr;  // three per triangle, -1 for none
+  const Triangle* one_ = nullptr;                 // set only while GenerateOne runs
   mutable int current_ = -1;                    // triangle Bullet is working on
   size_t first_ = 0, last_ = 0;                 // the triangles this run's outer walk offers
   bool narrowed_ = false;
+};
+
+// The terrain's edge information, filled in triangle by triangle as contacts
+// first touch them (EdgesOnDemand.h). `twin` is a shape over the world shape's
+// heights and scaling; `map` is the world shape's (room is made in it, see
+// kOnDemandRoom).
+class HeightfieldEdgesOnDemand final : public EdgesOnDemand {
+ public:
+  HeightfieldEdgesOnDemand(std::unique_ptr<EdgeSearchHeightfield> twin, btTriangleInfoMap* map, int columns,
+                           int rows);
+  ~HeightfieldEdgesOnDemand() override;
+  void Fill(int part, int index) override;
+
+ private:
+  std::unique_ptr<EdgeSearchHeightfield> twin_;
+  btTriangleInfoMap* map_;
+  std::unique_ptr<btTriangleInfoMap> scratch_;  // one triangle's entry at a time
+  int columns_, rows_;
+  std::vector<uint8_t> done_;  // per triangle: worked out already
 };
 
 }  // namespace engine

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/Cores.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/EdgeJobs.h"
@@ -20,9 +19,9 @@ namespace engine {
 
 using PaddedMeshShape = Padded<btBvhTriangleMeshShape>;
 
-// The edge information of a large mesh (the road's, ~10,000 triangles) is a
-// long loading job; it is shared out in up to this many runs at once.
-constexpr int kEdgeRuns = 4;
+// A mesh's bounding tree is built on a helper thread from this many triangles
+// (the road's, ~10,000, is a long loading job); a small one is built at once.
+constexpr size_t kTreeJobTriangles = 256;
 
 MeshCollider::MeshCollider() = default;
 
@@ -53,12 +52,13 @@ void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<uint32_t> 
 }
 
 void MeshCollider::FinishShapeWork() {
-  if (edgeJob_.valid()) edgeJob_.wait();
-  edgeJob_ = {};
+  if (bvhJob_.valid()) bvhJob_.wait();
+  bvhJob_ = {};
 }
 
 void MeshCollider::FreeMeshData() {
   FinishShapeWork();
+  edgesOnDemand_.reset();
   delete edgeInfo_;
   edgeInfo_ = nullptr;
   delete meshData_;
@@ -99,16 +99,19 @@ btCollisionShape* MeshCollider::CreateShape(Vector3 scale) {
   btVector3 aabbMin, aabbMax;
   TriangleMeshBounds(scaled_.data(), triangles_.data(), triangles_.size(), aabbMin, aabbMax);
   meshData_->setPremadeAabb(aabbMin, aabbMax);
-  // The bounding tree and the edge information are made on a helper thread
-  // (the edge information in slices on threads of its own) while loading goes on (the shape's bounds, which the world needs at once,
-  // are known already); the world's next step and every query wait for them.
+  // The bounding tree of a large mesh is built on a helper thread while loading
+  // goes on (the shape's bounds, which the world needs at once, are known
+  // already); the world's next step and every query wait for it. The edge
+  // information is worked out triangle by triangle as contacts touch them.
   auto* shape = new PaddedMeshShape(meshData_, true, /*buildBvh=*/false);
-  btTriangleInfoMap* info = edgeInfo_ = new btTriangleInfoMap();
-  const int runs = std::clamp(UsableCores(), 1, kEdgeRuns);
-  edgeJob_ = edge_jobs::Start([shape, info, runs] {
+  edgeInfo_ = new btTriangleInfoMap();
+  shape->setTriangleInfoMap(edgeInfo_);
+  edgesOnDemand_ = std::make_unique<MeshEdgesOnDemand>(shape, edgeInfo_);
+  edgesOnDemand_->AttachTo(*shape);
+  if (triangles_.size() / 3 >= kTreeJobTriangles)
+    bvhJob_ = edge_jobs::Start([shape] { shape->buildOptimizedBvh(); });
+  else
     shape->buildOptimizedBvh();
-    GenerateMeshInternalEdges(shape, info, runs);
-  });
   return shape;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A static triangle mesh (track geometry). Internal edges are smoothed so that
-// a body sliding across a seam between two triangles does not bump on it.
+// a body sliding across a seam between two triangles does not bump on it (each
+// triangle's edge information is worked out when a contact first touches it).
 // Belongs to static geometry or to a kinematic body; on a moving body it is
 // left out of the world with an error.
 #include <cstdint>
@@ -14,6 +15,8 @@ struct btTriangleInfoMap;
 class btTriangleIndexVertexArray;
 
 namespace engine {
+
+class EdgesOnDemand;
 
 class MeshCollider : public Collider {
  public:
@@ -42,7 +45,8 @@ class MeshCollider : public Collider {
   std::vector<int> triangles_;     // indices of the non-degenerate triangles, as Bullet reads them
   btTriangleIndexVertexArray* meshData_ = nullptr;
   btTriangleInfoMap* edgeInfo_ = nullptr;
-  std::shared_future<void> edgeJob_;  // edge information being worked out
+  std::unique_ptr<EdgesOnDemand> edgesOnDemand_;  // fills edgeInfo_ as contacts need it
+  std::shared_future<void> bvhJob_;               // bounding tree being built
 };
 
 }  // namespace engine

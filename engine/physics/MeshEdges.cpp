@@ -88,10 +88,8 @@ class SliceShape : public btBvhTriangleMeshShape {
   int first_;
 };
 
-}  // namespace
-
-void GenerateMeshInternalEdges(btBvhTriangleMeshShape* shape, btTriangleInfoMap* map, int runs) {
-  const btStridingMeshInterface* mesh = shape->getMeshInterface();
+// The triangle count of a one-part mesh, 0 for a mesh of several parts.
+int OnePartTriangles(const btStridingMeshInterface* mesh) {
   int triangles = 0;
   if (mesh->getNumSubParts() == 1) {
     const unsigned char *v = nullptr, *i = nullptr;
@@ -100,6 +98,14 @@ void GenerateMeshInternalEdges(btBvhTriangleMeshShape* shape, btTriangleInfoMap*
     mesh->getLockedReadOnlyVertexIndexBase(&v, numverts, type, stride, &i, indexstride, triangles, indicestype, 0);
     mesh->unLockReadOnlyVertexBase(0);
   }
+  return triangles;
+}
+
+}  // namespace
+
+void GenerateMeshInternalEdges(btBvhTriangleMeshShape* shape, btTriangleInfoMap* map, int runs) {
+  const btStridingMeshInterface* mesh = shape->getMeshInterface();
+  const int triangles = OnePartTriangles(mesh);
   MakeRoom(*map, triangles);
   runs = std::clamp(runs, 1, 16);
   if (runs == 1 || triangles < runs * 64) {
@@ -131,6 +137,27 @@ void GenerateMeshInternalEdges(btBvhTriangleMeshShape* shape, btTriangleInfoMap*
       map->insert(btHashInt(part.getKeyAtIndex(i).getUid1() + firsts[size_t(r)]), *part.getAtIndex(i));
   }
   shape->setTriangleInfoMap(map);
+}
+
+MeshEdgesOnDemand::MeshEdgesOnDemand(btBvhTriangleMeshShape* shape, btTriangleInfoMap* map)
+    : shape_(shape), map_(map), triangles_(OnePartTriangles(shape->getMeshInterface())) {
+  done_.assign(size_t(triangles_), 0);
+  MakeRoom(*map_, int(std::min(size_t(triangles_), kOnDemandRoom)));
+  scratch_ = PartMapLike(*map_, 4);
+}
+
+MeshEdgesOnDemand::~MeshEdgesOnDemand() = default;
+
+void MeshEdgesOnDemand::Fill(int part, int index) {
+  if (part != 0 || index < 0 || index >= triangles_ || done_[size_t(index)]) return;
+  done_[size_t(index)] = 1;
+  // Triangle `index` alone, numbered 0 in its slice; its search is the whole mesh's.
+  SliceMesh mesh(shape_->getMeshInterface(), shape_->getLocalAabbMin(), shape_->getLocalAabbMax(), index, 1);
+  SliceShape one(&mesh, shape_, index);
+  btGenerateInternalEdgeInfo(&one, scratch_.get());
+  if (scratch_->size() == 0) return;
+  map_->insert(btHashInt(index), *scratch_->getAtIndex(0));
+  scratch_->remove(scratch_->getKeyAtIndex(0));
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/EdgeJobs.h"
+#include "engine/physics/EdgesOnDemand.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -22,12 +23,21 @@ bool IsTriangleRoot(const btCollisionObjectWrapper* w) {
          (type == TRIANGLE_MESH_SHAPE_PROXYTYPE || type == TERRAIN_SHAPE_PROXYTYPE);
 }
 
+// Smooths a contact on a mesh or terrain triangle, working the triangle's edge
+// information out first where its shape fills it on demand.
+void AdjustAtEdges(btManifoldPoint& cp, const btCollisionObjectWrapper* tri, const btCollisionObjectWrapper* other,
+                   int part, int index) {
+  if (EdgesOnDemand* edges = EdgesOnDemand::Of(tri->getCollisionObject()->getCollisionShape()))
+    edges->Fill(part, index);
+  btAdjustInternalEdgeContacts(cp, tri, other, part, index);
+}
+
 // Every new contact point: smooth the normals at internal mesh edges and combine
 // the two materials by their average.
 bool OnContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
                     const btCollisionObjectWrapper* w1, int part1, int index1) {
-  if (IsTriangleRoot(w1)) btAdjustInternalEdgeContacts(cp, w1, w0, part1, index1);
-  else if (IsTriangleRoot(w0)) btAdjustInternalEdgeContacts(cp, w0, w1, part0, index0);
+  if (IsTriangleRoot(w1)) AdjustAtEdges(cp, w1, w0, part1, index1);
+  else if (IsTriangleRoot(w0)) AdjustAtEdges(cp, w0, w1, part0, index0);
   const btCollisionObject* o0 = w0->getCollisionObject();
   const btCollisionObject* o1 = w1->getCollisionObject();
   cp.m_combinedFriction = 0.5f * (o0->getFriction() + o1->getFriction());

@@ -8,13 +8,10 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <thread>
 #include <string>
 
-#include "engine/core/Cores.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/physics/EdgeJobs.h"
 #include "engine/physics/GridHeightfield.h"
 #include "engine/physics/HeightfieldEdges.h"
 
@@ -100,13 +97,8 @@ TerrainCollider::~TerrainCollider() {
   FreeData();
 }
 
-void TerrainCollider::FinishShapeWork() {
-  if (edgeJob_.valid()) edgeJob_.wait();
-  edgeJob_ = {};
-}
-
 void TerrainCollider::FreeData() {
-  FinishShapeWork();
+  edgesOnDemand_.reset();
   delete edgeInfo_;
   edgeInfo_ = nullptr;
 }
@@ -132,23 +124,15 @@ btCollisionShape* TerrainCollider::CreateShape(Vector3 /*scale*/) {
   shape->setLocalScaling(scaling);
   // Bullet centres the field on its bounds; the terrain's position is its corner.
   center_ = {width * 0.5f, height * 0.5f, length * 0.5f};
-  // The edge information is worked out on a helper thread, on a twin of the
-  // shape over the same heights, while loading goes on; the world waits for it
-  // before its next step, and only contacts read it.
-  btTriangleInfoMap* info = edgeInfo_ = new btTriangleInfoMap();
-  const float* heights = worldHeights_.data();
-  // The longest of a level's loading jobs: shared out over the cores this process may use (up to 8).
-  const int strips = std::clamp(UsableCores(), 1, 8);
-  edgeJob_ = edge_jobs::Start([shape, info, heights, res, height, scaling, strips] {
-    auto make = [=] {
-      auto t = std::make_unique<EdgeSearchHeightfield>(res, res, heights, 0.0f, height, 1, true);
-      t->setLocalScaling(scaling);
-      return t;
-    };
-    std::unique_ptr<EdgeSearchHeightfield> twin = make();
-    twin->GenerateInternalEdges(info, res, res, strips, make);
-    shape->setTriangleInfoMap(info);
-  });
+  // The edge information is worked out triangle by triangle as contacts first
+  // touch them (a race touches a few thousand of the field's triangles), on a
+  // twin of the shape over the same heights.
+  auto twin = std::make_unique<EdgeSearchHeightfield>(res, res, worldHeights_.data(), 0.0f, height, 1, true);
+  twin->setLocalScaling(scaling);
+  edgeInfo_ = new btTriangleInfoMap();
+  shape->setTriangleInfoMap(edgeInfo_);
+  edgesOnDemand_ = std::make_unique<HeightfieldEdgesOnDemand>(std::move(twin), edgeInfo_, res, res);
+  edgesOnDemand_->AttachTo(*shape);
   return shape;
 }
 

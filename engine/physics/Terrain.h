@@ -4,7 +4,7 @@
 // The terrain spans from its object's world position (the corner at minimum x
 // and z) over size.x by size.z metres; heights go from that position's y up to
 // y + size.y. Rotation and scale of the object are not applied.
-#include <future>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -14,6 +14,8 @@
 struct btTriangleInfoMap;
 
 namespace engine {
+
+class EdgesOnDemand;
 
 class Terrain : public Component {
  public:
@@ -61,14 +63,13 @@ class TerrainCollider : public Collider {
   btCollisionShape* CreateShape(Vector3 scale) override;
   bool CanBeDynamic() const override { return false; }
   Vector3 ScaledCenter(Vector3) const override { return center_; }
-  void FinishShapeWork() override;
   void ReleaseShapeData() override { FreeData(); }
 
  private:
   void FreeData();
   std::vector<float> worldHeights_;  // metres, as Bullet reads them
   btTriangleInfoMap* edgeInfo_ = nullptr;
-  std::shared_future<void> edgeJob_;  // edge information being worked out
+  std::unique_ptr<EdgesOnDemand> edgesOnDemand_;  // fills edgeInfo_ as contacts need it
   Vector3 center_;
 };
 

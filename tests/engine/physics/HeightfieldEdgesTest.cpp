@@ -1,5 +1,6 @@
-// The terrain's internal-edge information, made with the narrowed search, is
-// the same as Bullet's own generator makes: every triangle, flag and angle.
+// The terrain's internal-edge information, made with the narrowed search or
+// triangle by triangle on demand, is the same as Bullet's own generator makes:
+// every triangle, flag and angle.
 #include <gtest/gtest.h>
 
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
@@ -7,6 +8,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Random.h"
@@ -74,5 +76,39 @@ TEST(HeightfieldEdges, NarrowedSearchMakesBulletsEdgeInformation) {
     }
     EXPECT_GT(convex, 0) << "the field should have convex edges, or the test shows little";
     }
+  }
+}
+
+TEST(HeightfieldEdges, OnDemandEntriesAreBulletsEntries) {
+  const int columns = 21, rows = 17;
+  const btVector3 scale(2.5f, 1, 3);
+  const std::vector<float> h = Heights(columns, rows);
+  btHeightfieldTerrainShape plain(columns, rows, h.data(), 0.0f, 10.0f, 1, true);
+  plain.setLocalScaling(scale);
+  btTriangleInfoMap want;
+  btGenerateInternalEdgeInfo(&plain, &want);
+  ASSERT_GT(want.size(), 0);
+
+  auto twin = std::make_unique<engine::EdgeSearchHeightfield>(columns, rows, h.data(), 0.0f, 10.0f, 1, true);
+  twin->setLocalScaling(scale);
+  btTriangleInfoMap got;
+  engine::HeightfieldEdgesOnDemand edges(std::move(twin), &got, columns, rows);
+  // Names off the field fill nothing.
+  for (auto [part, index] : {std::pair{-1, 0}, {0, -1}, {2 * (columns - 1), 0}, {0, rows - 1}}) edges.Fill(part, index);
+  EXPECT_EQ(got.size(), 0);
+  // Every triangle, in an order unlike Bullet's walk, some of them twice.
+  const int parts = 2 * (columns - 1);
+  for (int index = rows - 2; index >= 0; --index)
+    for (int k = 0; k < parts; ++k) edges.Fill((k * 7) % parts, index);
+  edges.Fill(3, 2);
+  ASSERT_EQ(got.size(), want.size());
+  for (int i = 0; i < want.size(); ++i) {
+    const btTriangleInfo* w = want.getAtIndex(i);
+    const btTriangleInfo* g = got.find(want.getKeyAtIndex(i));
+    ASSERT_NE(g, nullptr) << "triangle key " << want.getKeyAtIndex(i).getUid1();
+    EXPECT_EQ(g->m_flags, w->m_flags);
+    EXPECT_EQ(g->m_edgeV0V1Angle, w->m_edgeV0V1Angle);
+    EXPECT_EQ(g->m_edgeV1V2Angle, w->m_edgeV1V2Angle);
+    EXPECT_EQ(g->m_edgeV2V0Angle, w->m_edgeV2V0Angle);
   }
 }

@@ -1,5 +1,6 @@
 // A mesh's internal-edge information made in slices at once is the same as
-// Bullet's own generator makes: every entry, flag and angle, in the same order.
+// Bullet's own generator makes: every entry, flag and angle, in the same order;
+// made triangle by triangle on demand, every entry, flag and angle.
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
@@ -8,6 +9,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Random.h"
@@ -111,4 +113,39 @@ TEST(MeshEdges, SlicesMakeBulletsEdgeInformation) {
       if (!halves) EXPECT_GT(concave, 0) << "the mesh should have concave edges, or the test shows little";
     }
   }
+}
+
+TEST(MeshEdges, OnDemandEntriesAreBulletsEntries) {
+  TestMesh m = MakeMesh(24, 18);
+  btTriangleIndexVertexArray wantArray(int(m.indices.size() / 3), m.indices.data(), 3 * sizeof(int),
+                                       int(m.vertices.size() / 3), m.vertices.data(), 3 * sizeof(float));
+  btBvhTriangleMeshShape plain(&wantArray, true, true);
+  btTriangleInfoMap want;
+  btGenerateInternalEdgeInfo(&plain, &want);
+  ASSERT_GT(want.size(), 0);
+
+  btTriangleIndexVertexArray array(int(m.indices.size() / 3), m.indices.data(), 3 * sizeof(int),
+                                   int(m.vertices.size() / 3), m.vertices.data(), 3 * sizeof(float));
+  btBvhTriangleMeshShape shape(&array, true, true);
+  btTriangleInfoMap got;
+  shape.setTriangleInfoMap(&got);
+  engine::MeshEdgesOnDemand edges(&shape, &got);
+  const int triangles = int(m.indices.size() / 3);
+  // Names off the mesh (another part, past the end) fill nothing.
+  for (auto [part, index] : {std::pair{1, 0}, {0, -1}, {0, triangles}}) edges.Fill(part, index);
+  EXPECT_EQ(got.size(), 0);
+  // Every triangle, last first, some of them twice.
+  for (int t = triangles - 1; t >= 0; --t) edges.Fill(0, t);
+  edges.Fill(0, 5);
+  ASSERT_EQ(got.size(), want.size());
+  for (int i = 0; i < want.size(); ++i) {
+    const btTriangleInfo* w = want.getAtIndex(i);
+    const btTriangleInfo* g = got.find(want.getKeyAtIndex(i));
+    ASSERT_NE(g, nullptr) << "triangle " << want.getKeyAtIndex(i).getUid1();
+    EXPECT_EQ(g->m_flags, w->m_flags);
+    EXPECT_EQ(g->m_edgeV0V1Angle, w->m_edgeV0V1Angle);
+    EXPECT_EQ(g->m_edgeV1V2Angle, w->m_edgeV1V2Angle);
+    EXPECT_EQ(g->m_edgeV2V0Angle, w->m_edgeV2V0Angle);
+  }
+  EXPECT_EQ(shape.getTriangleInfoMap(), &got);
 }
