@@ -116,10 +116,11 @@ void TriangleGrid::Bin() {
     hi[1] = std::max(hi[1], t.hi[2]);
   }
   if (!std::isfinite(lo[0] + lo[1] + hi[0] + hi[1])) return;
-  // About four triangles' worth of area a cell, as if they covered the bounds.
-  const double area = std::max(1e-6, double(hi[0] - lo[0]) * double(hi[1] - lo[1]));
-  double cell = std::sqrt(4.0 * area / double(tris.size()));
-  cell = std::clamp(cell, 0.5, 16.0);
+  // Cells as wide as a triangle is on average: a short ray looks at one cell
+  // with a few triangles, and a triangle lies in a few cells.
+  double extent = 0;
+  for (const Triangle& t : tris) extent += double(std::max(t.hi[0] - t.lo[0], t.hi[2] - t.lo[2]));
+  double cell = std::clamp(extent / double(tris.size()), 0.5, 16.0);
   for (;;) {
     const double columns = std::floor(double(hi[0] - lo[0]) / cell) + 1;
     const double rows = std::floor(double(hi[1] - lo[1]) / cell) + 1;
@@ -164,9 +165,9 @@ void TriangleGrid::CellRange(const float lo[3], const float hi[3], int& c0, int&
   // leaves out a cell a triangle or box truly touches.
   constexpr float kSlack = 1e-3f;
   auto cellOf = [&](float v, float origin, int count) {
-    const float f = std::floor((v - origin) * inverseCell_);
+    const float f = (v - origin) * inverseCell_;
     if (!(f >= 0)) return 0;  // also NaN
-    return f >= float(count - 1) ? count - 1 : int(f);
+    return f >= float(count - 1) ? count - 1 : int(f);  // int() is floor from 0 up
   };
   c0 = cellOf(lo[0] - kSlack, x0_, columns_);
   c1 = cellOf(hi[0] + kSlack, x0_, columns_);
