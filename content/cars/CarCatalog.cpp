@@ -1,6 +1,8 @@
 #include "content/cars/CarCatalog.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
 
 #include "content/track/JsonReader.h"
 #include "engine/assets/AssetFile.h"
@@ -104,13 +106,37 @@ CarRecord DefaultCar(int index) {
   return car;
 }
 
+std::string PresetsProblem(const std::string& file, const std::string& field, const std::string& why) {
+  return file + ": " + field + ": the kart keeps its own tuning, because " + why;
+}
+
 // Loads the folder's presets into `set`; a problem is reported and leaves the set empty.
 void LoadPresets(const std::filesystem::path& assetsRoot, const std::string& file, const std::string& field,
                  const std::string& dir, Skidpan::KartPresetSet& set, std::vector<std::string>& errors) {
   if (dir.empty()) return;
   std::string why;
-  if (!content::LoadKartPresetDir(assetsRoot / dir, set, why))
-    errors.push_back(file + ": " + field + ": the kart keeps its own tuning, because " + why);
+  if (!content::LoadKartPresetDir(assetsRoot / dir, set, why)) errors.push_back(PresetsProblem(file, field, why));
+}
+
+template <class P>
+std::shared_ptr<P> Copy(const std::shared_ptr<P>& p) {
+  return p ? std::make_shared<P>(*p) : nullptr;
+}
+
+// A set of records of its own, equal to `from`.
+Skidpan::KartPresetSet Copy(const Skidpan::KartPresetSet& from) {
+  Skidpan::KartPresetSet s;
+  s.dimensions = Copy(from.dimensions);
+  s.speed = Copy(from.speed);
+  s.steer = Copy(from.steer);
+  s.suspension = Copy(from.suspension);
+  s.wheels = Copy(from.wheels);
+  s.jump = Copy(from.jump);
+  s.gravity = Copy(from.gravity);
+  s.drift = Copy(from.drift);
+  s.boost = Copy(from.boost);
+  s.walls = Copy(from.walls);
+  return s;
 }
 
 void ReadRivals(const std::filesystem::path& assetsRoot, CarCatalog& catalog) {
@@ -163,10 +189,30 @@ void ReadRivals(const std::filesystem::path& assetsRoot, CarCatalog& catalog) {
     }
   }
   AddErrors(errors, catalog.errors);
+  // The levels name a few folders many times over: each is read once, and every
+  // naming gets its own copy of the records (or its own message).
+  struct Loaded {
+    bool ok = false;
+    Skidpan::KartPresetSet set;
+    std::string why;
+  };
+  std::map<std::string, Loaded> loaded;
   for (size_t i = 0; i < catalog.rivals.size(); ++i)
-    for (int k = 0; k < 3; ++k)
-      LoadPresets(assetsRoot, file, "levels[" + std::to_string(i) + "][" + std::to_string(k) + "]",
-                  catalog.rivals[i].presetDirs[k], catalog.rivals[i].presets[k], catalog.errors);
+    for (int k = 0; k < 3; ++k) {
+      const std::string& dir = catalog.rivals[i].presetDirs[k];
+      if (dir.empty()) continue;
+      auto it = loaded.find(dir);
+      if (it == loaded.end()) {
+        Loaded l;
+        l.ok = content::LoadKartPresetDir(assetsRoot / dir, l.set, l.why);
+        it = loaded.emplace(dir, std::move(l)).first;
+      }
+      if (it->second.ok)
+        catalog.rivals[i].presets[k] = Copy(it->second.set);
+      else
+        catalog.errors.push_back(PresetsProblem(file, "levels[" + std::to_string(i) + "][" + std::to_string(k) + "]",
+                                                it->second.why));
+    }
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 // car files are reported and stood in for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "content/cars/CarCatalog.h"
 
@@ -138,6 +140,38 @@ TEST(CarCatalog, BrokenFilesKeepTheGarageWhole) {
   CarCatalog none = LoadCarCatalog(dir);
   ASSERT_EQ(none.cars.size(), 1u) << "no car files: one built-in car";
   EXPECT_EQ(none.cars[0].price, 0);
+}
+
+TEST(CarCatalog, RivalFoldersNamedTwiceGiveEachNamingItsRecordsOrItsMessage) {
+  const auto dir = std::filesystem::path(SKIDPAN_BINARY_DIR) / "car-catalog-rivals-test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "cars");
+  std::filesystem::create_directories(dir / "presets/fast");
+  std::filesystem::create_directories(dir / "presets/broken");
+  std::ofstream(dir / "presets/fast/speed.json") << R"({"maxSpeed": 30})";
+  std::ofstream(dir / "presets/broken/speed.json") << R"({"maxSpeed": "quick"})";
+  std::ofstream(dir / "cars/rivals.json") << R"({"levels": [
+    ["presets/fast", "presets/broken", "presets/fast"],
+    ["presets/broken", "presets/fast", "presets/none"]]})";
+
+  CarCatalog c = LoadCarCatalog(dir);
+  ASSERT_EQ(c.rivals.size(), 2u);
+  const std::string all = Joined(c.errors);
+  for (const char* field : {"levels[0][1]", "levels[1][0]", "levels[1][2]"})
+    EXPECT_NE(all.find(std::string("rivals.json: ") + field + ": the kart keeps its own tuning"), std::string::npos)
+        << field << "\n" << all;
+  EXPECT_EQ(std::count(c.errors.begin(), c.errors.end(), c.errors.front()), 1) << all;
+  EXPECT_NE(all.find("maxSpeed"), std::string::npos) << all;
+  for (auto [level, kart] : {std::pair{0, 0}, {0, 2}, {1, 1}}) {
+    ASSERT_NE(c.RivalPresets(level, kart).speed, nullptr) << level << " " << kart;
+    EXPECT_FLOAT_EQ(c.RivalPresets(level, kart).speed->maxSpeed, 30);
+  }
+  EXPECT_EQ(c.RivalPresets(0, 1).Count(), 0);
+  // Each naming holds records of its own: changing one kart's leaves the others'.
+  c.rivals[0].presets[0].speed->maxSpeed = 12;
+  EXPECT_FLOAT_EQ(c.RivalPresets(0, 2).speed->maxSpeed, 30);
+  EXPECT_FLOAT_EQ(c.RivalPresets(1, 1).speed->maxSpeed, 30);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
