@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -125,6 +126,40 @@ std::string FileUri(const fs::path& file) {
   return uri;
 }
 
+// Syncs a file or folder to disk; false when it cannot be opened or synced.
+bool SyncPath(const fs::path& p, int flags) {
+  const int fd = ::open(p.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+// Makes a new settings file whole under a temporary name (the table made and
+// write-ahead mode set, without a journal: there is nothing in it to protect
+// yet), syncs it once and links it into place, so a crash leaves no file or a
+// complete one. SQLite setting up a new file through its journal syncs seven
+// times. False (and nothing left behind) on any failure: the caller then lets
+// SQLite create the file as usual. A file that appeared meanwhile is kept.
+bool CreateFreshFile(const fs::path& file) {
+  const fs::path temp = WithSuffix(file, ".new-" + std::to_string(::getpid()));
+  std::error_code ec;
+  fs::remove(temp, ec);
+  sqlite3* db = nullptr;
+  Rows mode;
+  int rc = sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc == SQLITE_OK) rc = Query(db, "PRAGMA journal_mode=OFF", nullptr);
+  if (rc == SQLITE_OK) rc = Query(db, "PRAGMA synchronous=OFF", nullptr);
+  if (rc == SQLITE_OK) rc = Query(db, kCreateTable, nullptr);
+  if (rc == SQLITE_OK) rc = Query(db, "PRAGMA journal_mode=WAL", &mode);
+  const bool made = rc == SQLITE_OK && sqlite3_close(db) == SQLITE_OK;
+  if (!made) sqlite3_close(db);
+  bool placed = made && SyncPath(temp, O_RDONLY) && ::link(temp.c_str(), file.c_str()) == 0;
+  for (const char* side : {"", "-wal", "-shm"}) fs::remove(WithSuffix(temp, side), ec);
+  placed = placed && SyncPath(file.parent_path().empty() ? fs::path(".") : file.parent_path(), O_RDONLY | O_DIRECTORY);
+  return placed;
+}
+
 }  // namespace
 
 sqlite3* OpenReadOnly(const fs::path& file) {
@@ -197,6 +232,7 @@ FileResult OpenSettingsFile(const fs::path& file) {
     }
   }
 
+  if (!existed) CreateFreshFile(file);
   int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) return fail(rc, "cannot open it", false);
   sqlite3_extended_result_codes(db, 1);

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <climits>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -134,6 +138,42 @@ TEST_F(SettingsStoreTest, CreatesMissingDataFolder) {
   }
   EXPECT_TRUE(std::filesystem::exists(nested / "settings.db"));
   EXPECT_EQ(SettingsStore(nested).GetInt("level"), 2);
+}
+
+// A new file is made whole under a temporary name and put in place: it is there
+// complete (its table, write-ahead mode) before anything is written, and nothing
+// else is left in the folder. A leftover temporary file of this process's number
+// (an earlier run that died while making it) is made again.
+TEST_F(SettingsStoreTest, NewFileIsCompleteBeforeTheFirstWrite) {
+  const auto file = dir.path() / "settings.db";
+  std::ofstream(dir.path() / ("settings.db.new-" + std::to_string(::getpid()))) << "half a file";
+  {
+    SettingsStore store(dir.path());
+    ASSERT_EQ(store.Mode(), StoreMode::File);
+    EXPECT_EQ(store.GetInt("level"), 0);
+    // Read-only and ignoring any journal: what is in the file itself.
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(("file:" + file.string() + "?immutable=1").c_str(), &raw,
+                              SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(raw, "SELECT count(*) FROM settings", -1, &stmt, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), 0);
+    sqlite3_finalize(stmt);
+    sqlite3_close(raw);
+    store.SetInt("level", 3);
+  }
+  std::ifstream in(file, std::ios::binary);
+  char header[20] = {};
+  in.read(header, sizeof header);
+  EXPECT_EQ(header[18], 2) << "write-ahead mode is set in the file";
+  EXPECT_EQ(header[19], 2);
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"settings.db"});
+  EXPECT_EQ(SettingsStore(dir.path()).GetInt("level"), 3);
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error), 0);
 }
 
 }  // namespace
