@@ -1,6 +1,8 @@
 // Ground detection: wheel probes, kart rays, corner rays, the smoothed ground
 // normal, moving ground, the gravity direction and the nearest-surface search.
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/Scene.h"
@@ -40,6 +42,25 @@ int Kart::CastRay(Vector3 origin, Vector3 dir, float length) {
   ClearGroundHits();
   if (!physics || groundHits.empty()) return 0;
   return physics->Raycast(groundRegion, origin, dir, length, groundHits.data(), int(groundHits.size()));
+}
+
+void Kart::KeepProbe(int wheel, Vector3 origin, Vector3 dir, float length, int count) {
+  const size_t n = groundHits.size();
+  if (size_t(wheel) >= probeRays.size() || probeHits.size() < probeRays.size() * n) return;
+  probeRays[size_t(wheel)] = ProbeRay{origin, dir, length, count, true};
+  std::copy(groundHits.begin(), groundHits.end(), probeHits.begin() + std::ptrdiff_t(size_t(wheel) * n));
+}
+
+int Kart::ProbeAgain(int wheel, Vector3 origin, Vector3 dir, float length) {
+  if (size_t(wheel) >= probeRays.size()) return -1;
+  ProbeRay& r = probeRays[size_t(wheel)];
+  if (!r.kept || std::memcmp(&r.origin, &origin, sizeof origin) != 0 || std::memcmp(&r.dir, &dir, sizeof dir) != 0 ||
+      std::memcmp(&r.length, &length, sizeof length) != 0)
+    return -1;
+  r.kept = false;  // this step's only
+  const size_t n = groundHits.size();
+  std::copy_n(probeHits.begin() + std::ptrdiff_t(size_t(wheel) * n), n, groundHits.begin());
+  return r.count;
 }
 
 void Kart::GatherGroundRegion(int firstWheel, int lastWheel) {
@@ -91,6 +112,7 @@ void Kart::GroundCheck() {
   if (curWheelCast >= wheelCount || curWheelCast < 0) curWheelCast = 0;
 
   // 1. Reset.
+  for (ProbeRay& r : probeRays) r.kept = false;
   rawGroundNormal = Vector3{};
   compression = 0;
   maxGroundFriction = 1;
@@ -119,6 +141,7 @@ void Kart::GroundCheck() {
     KartWheel& w = *wheels[size_t(i)];
     engine::Transform& wt = w.GetTransform();
     int n = CastRay(wt.Position(), -wt.Up(), w.suspensionDistance);
+    KeepProbe(i, wt.Position(), -wt.Up(), w.suspensionDistance, n);
     RaycastHit hit;
     GroundKinds kinds;
     if (n > 0 && EvaluateGroundHits(groundHits, hit)) {
@@ -148,7 +171,11 @@ void Kart::GroundCheck() {
   for (int i = first; i < last; ++i) {
     KartWheel& w = *wheels[size_t(i)];
     Vector3 p = size_t(i) < stableWheelPoints.size() ? stableWheelPoints[size_t(i)] : Vector3{};
-    int n = CastRay(rot.TransformPoint(p), -upDir, w.suspensionDistance);
+    // Often the very ray the wheel's probe cast (a wheel at rest under its
+    // point): its answer is taken again rather than cast twice.
+    const Vector3 origin = rot.TransformPoint(p), down = -upDir;
+    int n = ProbeAgain(i, origin, down, w.suspensionDistance);
+    if (n < 0) n = CastRay(origin, down, w.suspensionDistance);
     RaycastHit hit;
     if (n > 0 && EvaluateGroundHits(groundHits, hit)) {
       grounded = true;

@@ -23,6 +23,8 @@ void Kart::OnCreate() {
   physics = engine::PhysicsWorld::Of(GetWorld());
 
   groundHits.assign(size_t(std::max(0, maxWheelCastHits)), engine::RaycastHit{});
+  probeRays.assign(wheels.size(), ProbeRay{});
+  probeHits.assign(wheels.size() * groundHits.size(), engine::RaycastHit{});
   collisionContacts.assign(size_t(std::max(0, maxCollisionContactPoints)), engine::ContactPoint{});
   for (auto& p : cornerCastPoints) p = Vector3{};
 
