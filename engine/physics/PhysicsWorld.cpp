@@ -17,6 +17,8 @@ namespace engine {
 
 namespace {
 
+constexpr int kContactPoolSize = 512;
+
 bool IsTriangleRoot(const btCollisionObjectWrapper* w) {
   int type = w->getCollisionObject()->getCollisionShape()->getShapeType();
   return w->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE &&
@@ -50,7 +52,14 @@ bool OnContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int
 // ---------------------------------------------------------------- Impl
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
-  config = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet's default pools hold 4,096 contact manifolds and pair algorithms
+  // (~4.4 MB, every page touched as the pools are linked up: ~4 ms before the
+  // first frame). A race uses about 32 of each at most; past the pools Bullet
+  // takes memory from the heap, with the same results.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = kContactPoolSize;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = kContactPoolSize;
+  config = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher = std::make_unique<PairDispatcher>(config.get(), *this);
   broadphase = std::make_unique<btDbvtBroadphase>();
   broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&filter);

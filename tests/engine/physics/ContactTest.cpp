@@ -139,6 +139,19 @@ TEST_F(PhysicsContacts, BodyOfSeveralCollidersRestsWithoutFlicker) {
   EXPECT_LT(std::fabs(rb.Velocity().y), 0.01f);
 }
 
+// More touching pairs than the contact pools hold (512): the rest come from
+// the heap and every ball still rests on the floor.
+TEST_F(PhysicsContacts, MoreContactsThanThePoolsHoldAllWork) {
+  StaticBox("floor", {0, -0.5f, 0}, {60, 1, 60});
+  std::vector<Rigidbody*> balls;
+  for (int i = 0; i < 640; ++i)
+    balls.push_back(&Ball("ball" + std::to_string(i), {float(i % 26) * 2 - 25, 0.45f, float(i / 26) * 2 - 25}));
+  Simulate(1.0f);
+  int resting = 0;
+  for (Rigidbody* b : balls) resting += std::fabs(b->Position().y - 0.5f) < 0.02f ? 1 : 0;
+  EXPECT_EQ(resting, int(balls.size()));
+}
+
 TEST_F(PhysicsContacts, ContactBufferIsFilledUpToItsLength) {
   struct Grab : Component {
     int count = -1, written = -1;
