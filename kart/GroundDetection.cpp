@@ -44,10 +44,13 @@ int Kart::CastRay(Vector3 origin, Vector3 dir, float length) {
   return physics->Raycast(groundRegion, origin, dir, length, groundHits.data(), int(groundHits.size()));
 }
 
-void Kart::KeepProbe(int wheel, Vector3 origin, Vector3 dir, float length, int count) {
+void Kart::KeepProbe(int wheel, float length, int count) {
   const size_t n = groundHits.size();
   if (size_t(wheel) >= probeRays.size() || probeHits.size() < probeRays.size() * n) return;
-  probeRays[size_t(wheel)] = ProbeRay{origin, dir, length, count, true};
+  ProbeRay& r = probeRays[size_t(wheel)];
+  r.length = length;
+  r.count = count;
+  r.kept = true;
   std::copy(groundHits.begin(), groundHits.end(), probeHits.begin() + std::ptrdiff_t(size_t(wheel) * n));
 }
 
@@ -84,13 +87,11 @@ void Kart::GatherGroundRegion(int firstWheel, int lastWheel) {
     grow(origin);
     if (length > 0) grow(origin + dir * length);
   };
-  engine::Transform& rot = *rotator;
   for (int i = firstWheel; i < lastWheel; ++i) {
-    KartWheel& w = *wheels[size_t(i)];
-    engine::Transform& wt = w.GetTransform();
-    add(wt.Position(), -wt.Up(), w.suspensionDistance);
-    if (size_t(i) < stableWheelPoints.size())
-      add(rot.TransformPoint(stableWheelPoints[size_t(i)]), -upDir, w.suspensionDistance);
+    const KartWheel& w = *wheels[size_t(i)];
+    const ProbeRay& r = probeRays[size_t(i)];
+    add(r.origin, r.dir, w.suspensionDistance);
+    if (size_t(i) < stableWheelPoints.size()) add(r.kartOrigin, -upDir, w.suspensionDistance);
   }
   for (const Vector3& c : cornerCastPoints) add(c, -upDir, cornerCastDistance);
   // Walls are never ground: their meshes need not be walked by these rays.
@@ -111,7 +112,11 @@ void Kart::GroundCheck() {
   const int wheelCount = int(wheels.size());
   if (curWheelCast >= wheelCount || curWheelCast < 0) curWheelCast = 0;
 
-  // 1. Reset.
+  // 1. Reset (the per-wheel ray buffers follow the wheels if they were changed).
+  if (probeRays.size() != wheels.size() || probeHits.size() != wheels.size() * groundHits.size()) {
+    probeRays.assign(wheels.size(), ProbeRay{});
+    probeHits.assign(wheels.size() * groundHits.size(), RaycastHit{});
+  }
   for (ProbeRay& r : probeRays) r.kept = false;
   rawGroundNormal = Vector3{};
   compression = 0;
@@ -134,14 +139,23 @@ void Kart::GroundCheck() {
   const int first = oneWheelCastPerFrame ? curWheelCast : 0;
   const int last = oneWheelCastPerFrame ? curWheelCast + 1 : wheelCount;
   const Vector3 bodyVel = BodyVelocity();
+  // Each wheel's probe and kart ray, worked out once for the region and the casts.
+  for (int i = first; i < last; ++i) {
+    const engine::Transform& wt = wheels[size_t(i)]->GetTransform();
+    ProbeRay& r = probeRays[size_t(i)];
+    r.origin = wt.Position();
+    r.dir = -wt.Up();
+    r.kartOrigin = rot.TransformPoint(size_t(i) < stableWheelPoints.size() ? stableWheelPoints[size_t(i)] : Vector3{});
+  }
   GatherGroundRegion(first, last);
 
   // 4. Wheel probes.
   for (int i = first; i < last; ++i) {
     KartWheel& w = *wheels[size_t(i)];
     engine::Transform& wt = w.GetTransform();
-    int n = CastRay(wt.Position(), -wt.Up(), w.suspensionDistance);
-    KeepProbe(i, wt.Position(), -wt.Up(), w.suspensionDistance, n);
+    const ProbeRay& ray = probeRays[size_t(i)];
+    int n = CastRay(ray.origin, ray.dir, w.suspensionDistance);
+    KeepProbe(i, w.suspensionDistance, n);
     RaycastHit hit;
     GroundKinds kinds;
     if (n > 0 && EvaluateGroundHits(groundHits, hit)) {
@@ -170,10 +184,9 @@ void Kart::GroundCheck() {
   float bestFriction = 0, bestSpeed = 0;
   for (int i = first; i < last; ++i) {
     KartWheel& w = *wheels[size_t(i)];
-    Vector3 p = size_t(i) < stableWheelPoints.size() ? stableWheelPoints[size_t(i)] : Vector3{};
     // Often the very ray the wheel's probe cast (a wheel at rest under its
     // point): its answer is taken again rather than cast twice.
-    const Vector3 origin = rot.TransformPoint(p), down = -upDir;
+    const Vector3 origin = probeRays[size_t(i)].kartOrigin, down = -upDir;
     int n = ProbeAgain(i, origin, down, w.suspensionDistance);
     if (n < 0) n = CastRay(origin, down, w.suspensionDistance);
     RaycastHit hit;

@@ -186,8 +186,8 @@ class Kart : public engine::Component {
   WallCollisionProps PropsFor(const engine::ContactPoint& c) const;
   engine::Routine SpinSequence(SpinAxis axis, int spinAmount);
   int CastRay(engine::Vector3 origin, engine::Vector3 dir, float length);
-  // A wheel probe's ray and hits, kept for the step's kart ray from that wheel.
-  void KeepProbe(int wheel, engine::Vector3 origin, engine::Vector3 dir, float length, int count);
+  // A wheel probe's hits, kept for the step's kart ray from that wheel.
+  void KeepProbe(int wheel, float length, int count);
   int ProbeAgain(int wheel, engine::Vector3 origin, engine::Vector3 dir, float length);  // -1: not the same ray
   void GatherGroundRegion(int firstWheel, int lastWheel);
   bool SphereCast(engine::Vector3 origin, engine::Vector3 dir, engine::RaycastHit& hit);
@@ -212,12 +212,13 @@ class Kart : public engine::Component {
   engine::Vector3 spinOffset{0, 0, 0};
   std::vector<engine::RaycastHit> groundHits;
   struct ProbeRay {
-    engine::Vector3 origin, dir;
+    engine::Vector3 origin, dir;  // the wheel's probe
+    engine::Vector3 kartOrigin;   // the kart ray's start under the wheel's stable point
     float length = 0;
     int count = 0;
     bool kept = false;
   };
-  std::vector<ProbeRay> probeRays;             // per wheel, this step's probe
+  std::vector<ProbeRay> probeRays;             // per wheel, this step's rays
   std::vector<engine::RaycastHit> probeHits;   // groundHits.size() per wheel
   mutable GroundLookup groundLookup;  // types of the colliders the ground rays hit
   engine::QueryRegion groundRegion;   // what this step's ground rays can reach, gathered once

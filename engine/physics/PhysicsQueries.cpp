@@ -2,6 +2,7 @@
 // hits; nothing is allocated.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
@@ -452,17 +453,21 @@ int PhysicsWorld::Raycast(const QueryRegion& region, Vector3 origin, Vector3 dir
     hi.setMax(toL);
     lo -= slack;
     hi += slack;
-    MeshRayBridge bridge(fromL, toL, cb, obj);
-    bridge.m_hitFraction = cb.m_closestHitFraction;
+    // Made at the first triangle near the ray: most objects have none under a wheel.
+    std::optional<MeshRayBridge> bridge;
     const QueryRegion::Triangle* t = region.triangles + region.firstTriangle[i];
     const QueryRegion::Triangle* end = t + region.triangleCount[i];
     for (; t != end; ++t) {
-      if (t->hi[0] < lo[0] || t->lo[0] > hi[0] || t->hi[1] < lo[1] || t->lo[1] > hi[1] || t->hi[2] < lo[2] ||
-          t->lo[2] > hi[2])
+      if (t->hi[0] < lo[0] || t->lo[0] > hi[0] || t->hi[2] < lo[2] || t->lo[2] > hi[2] || t->hi[1] < lo[1] ||
+          t->lo[1] > hi[1])
         continue;
+      if (!bridge) {
+        bridge.emplace(fromL, toL, cb, obj);
+        bridge->m_hitFraction = cb.m_closestHitFraction;
+      }
       btVector3 tri[3] = {btVector3(t->v[0], t->v[1], t->v[2]), btVector3(t->v[3], t->v[4], t->v[5]),
                           btVector3(t->v[6], t->v[7], t->v[8])};
-      bridge.processTriangle(tri, t->part, t->index);
+      bridge->processTriangle(tri, t->part, t->index);
     }
   }
   return cb.count;
