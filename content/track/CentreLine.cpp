@@ -108,6 +108,27 @@ void CentreLine::BuildBuckets() {
     int cx = Cell(samples_[i].centre.x - minX_), cz = Cell(samples_[i].centre.z - minZ_);
     buckets_[static_cast<size_t>(cz * cellsX_ + cx)].push_back(static_cast<uint32_t>(i));
   }
+  // Chessboard distance to the nearest filled bucket, in two sweeps.
+  const int far = cellsX_ + cellsZ_;
+  emptyRings_.assign(buckets_.size(), far);
+  auto at = [this](int x, int z) -> int& { return emptyRings_[static_cast<size_t>(z * cellsX_ + x)]; };
+  for (int z = 0; z < cellsZ_; ++z)
+    for (int x = 0; x < cellsX_; ++x) {
+      int& d = at(x, z);
+      if (!buckets_[static_cast<size_t>(z * cellsX_ + x)].empty()) d = 0;
+      if (x > 0) d = std::min(d, at(x - 1, z) + 1);
+      if (z > 0)
+        for (int dx = -1; dx <= 1; ++dx)
+          if (x + dx >= 0 && x + dx < cellsX_) d = std::min(d, at(x + dx, z - 1) + 1);
+    }
+  for (int z = cellsZ_ - 1; z >= 0; --z)
+    for (int x = cellsX_ - 1; x >= 0; --x) {
+      int& d = at(x, z);
+      if (x + 1 < cellsX_) d = std::min(d, at(x + 1, z) + 1);
+      if (z + 1 < cellsZ_)
+        for (int dx = -1; dx <= 1; ++dx)
+          if (x + dx >= 0 && x + dx < cellsX_) d = std::min(d, at(x + dx, z + 1) + 1);
+    }
 }
 
 size_t CentreLine::Nearest(float x, float z, float* sqrDistance) const {
@@ -141,7 +162,10 @@ size_t CentreLine::Nearest(float x, float z, float* sqrDistance) const {
       }
     }
   };
-  for (int ring = 0; ring <= maxRing; ++ring) {
+  // Rings nearer than the nearest filled bucket hold nothing to visit (and no
+  // stop is possible before something is found).
+  const int firstRing = emptyRings_.empty() ? 0 : emptyRings_[static_cast<size_t>(cz * cellsX_ + cx)];
+  for (int ring = firstRing; ring <= maxRing; ++ring) {
     // The ring's edge only: its top and bottom rows, then the columns between.
     // Rows and columns off the grid are skipped whole.
     if (ring == 0) {

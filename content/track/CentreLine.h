@@ -91,6 +91,9 @@ class CentreLine {
   float minX_ = 0, minZ_ = 0;
   int cellsX_ = 0, cellsZ_ = 0;
   std::vector<std::vector<uint32_t>> buckets_;
+  // Per cell: how many rings around it hold no cross section at all (its
+  // distance, in cells, to the nearest bucket with one); Nearest starts there.
+  std::vector<int> emptyRings_;
 
   const TrackFile* track_;
   std::vector<engine::Vector3> control_;

@@ -2,6 +2,7 @@
 // The checks run on the small test track and on level00.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -60,6 +61,32 @@ Nearest NearestSample(const CentreLine& line, Vector3 p) {
   Vector3 flatRight = Vector3::Cross(Vector3::Up(), s.FlatForward()).Normalized();
   n.offset = Vector3::Dot(p - s.centre, flatRight);
   return n;
+}
+
+// The bucketed search finds what a search of every sample finds (the nearest,
+// the lowest index among equals) for points on, inside and far outside the loop.
+TEST_P(EveryTrack, NearestSampleIsTheOneASearchOfEverySampleFinds) {
+  const CentreLine& line = *T().line;
+  float minX = std::numeric_limits<float>::max(), maxX = -minX, minZ = minX, maxZ = -minX;
+  for (const RoadSample& s : line.Samples()) {
+    minX = std::min(minX, s.centre.x);
+    maxX = std::max(maxX, s.centre.x);
+    minZ = std::min(minZ, s.centre.z);
+    maxZ = std::max(maxZ, s.centre.z);
+  }
+  const float spanX = maxX - minX, spanZ = maxZ - minZ;
+  int checked = 0;
+  for (int iz = -20; iz <= 60; ++iz)
+    for (int ix = -20; ix <= 60; ++ix) {
+      const float x = minX + spanX * float(ix) / 40.0f, z = minZ + spanZ * float(iz) / 40.0f;
+      float d = 0;
+      const size_t got = line.Nearest(x, z, &d);
+      const Nearest want = NearestSample(line, {x, 0, z});
+      ASSERT_EQ(got, want.index) << "at " << x << ", " << z;
+      EXPECT_FLOAT_EQ(std::sqrt(d), want.distance) << "at " << x << ", " << z;
+      ++checked;
+    }
+  EXPECT_EQ(checked, 81 * 81);
 }
 
 TEST_P(EveryTrack, WaypointsRunInOrderEvenlySpacedAndCloseTheLoop) {
