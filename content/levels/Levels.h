@@ -30,7 +30,7 @@ struct LevelSummary {
 LevelSummary DescribeLevel(const std::filesystem::path& assetsRoot, int level);
 
 // Reads level `level`, puts its environment variant on it and generates the track
-// (without the terrain's drawn mesh when `terrainMesh` is false).
+// (without the terrain's and the road's drawn meshes when `terrainMesh` is false).
 track::TrackResult LoadLevel(const std::filesystem::path& assetsRoot, int level, bool terrainMesh = true);
 
 }  // namespace content::levels

@@ -34,9 +34,10 @@ struct Ribbon {
   std::vector<std::vector<Vector3>> rows;
 };
 
-// Adds the ribbon's quads between rows to `mesh` and a welded copy to `col`.
+// Adds the ribbon's quads between rows to `mesh` and a welded copy to `col`;
+// with a null `mesh`, the collider only (a run that draws nothing).
 template <class ColourFn>
-void EmitRibbon(const Ribbon& r, bool closed, ColourFn colour, MeshData& mesh, CollisionMesh& col) {
+void EmitRibbon(const Ribbon& r, bool closed, ColourFn colour, MeshData* mesh, CollisionMesh& col) {
   const size_t nRows = r.rows.size();
   if (nRows < 2) return;
   const size_t nCols = r.rows[0].size();
@@ -46,7 +47,7 @@ void EmitRibbon(const Ribbon& r, bool closed, ColourFn colour, MeshData& mesh, C
   for (size_t i = 0; i < quadsAlong; ++i) {
     size_t a = i, b = (i + 1) % nRows;
     for (size_t j = 0; j + 1 < nCols; ++j) {
-      mesh.AddQuad(r.rows[a][j], r.rows[b][j], r.rows[b][j + 1], r.rows[a][j + 1], colour(i, j));
+      if (mesh) mesh->AddQuad(r.rows[a][j], r.rows[b][j], r.rows[b][j + 1], r.rows[a][j + 1], colour(i, j));
       uint32_t ia = base + static_cast<uint32_t>(a * nCols + j), ib = base + static_cast<uint32_t>(b * nCols + j);
       col.indices.insert(col.indices.end(), {ia, ib, ib + 1, ia, ib + 1, ia + 1});
     }
@@ -122,7 +123,7 @@ float WallOffset(const TrackFile& track, const RoadSample& s, bool kerb) {
 }
 
 void BuildRoad(const TrackFile& track, const CentreLine& line, const SideFlags& flags, MeshData& mesh,
-               CollisionMesh& col, MeshData& vergeMesh, CollisionMesh& vergeCol) {
+               CollisionMesh& col, MeshData& vergeMesh, CollisionMesh& vergeCol, bool drawn) {
   const auto& samples = line.Samples();
   const size_t n = samples.size();
   const RoadDef& rs = track.road;
@@ -159,7 +160,7 @@ void BuildRoad(const TrackFile& track, const CentreLine& line, const SideFlags& 
     int band = static_cast<int>(samples[i].distance / kBandLength);
     return band % 2 == 0 ? rs.color : rs.colorAlt;
   };
-  EmitRibbon(road, true, roadColour, mesh, col);
+  EmitRibbon(road, true, roadColour, drawn ? &mesh : nullptr, col);
 
   // Verges: from the kerb's outer edge (or the road edge) down to the ground.
   // Where a kerb starts or ends, a triangle fills the corner between road edge and verge.
@@ -179,7 +180,7 @@ void BuildRoad(const TrackFile& track, const CentreLine& line, const SideFlags& 
       edges.push_back(s.Across(s.width * 0.5f * static_cast<float>(sideSign)));
     }
     EmitRibbon(v, true, [&](size_t i, size_t) { return Shade(vergeColour, (i / 4) % 2 ? 0.95f : 1.0f); },
-               vergeMesh, vergeCol);
+               drawn ? &vergeMesh : nullptr, vergeCol);
     for (size_t i = 0; i < n; ++i) {
       size_t j = (i + 1) % n;
       if (kerb[i] == kerb[j]) continue;
@@ -190,7 +191,7 @@ void BuildRoad(const TrackFile& track, const CentreLine& line, const SideFlags& 
       // Keep the winding facing up.
       Vector3 nrm = Vector3::Cross(b - a, c - a);
       if (nrm.y < 0) std::swap(b, c);
-      mesh.AddTriangle(a, b, c, rs.color);
+      if (drawn) mesh.AddTriangle(a, b, c, rs.color);
       uint32_t base = static_cast<uint32_t>(col.vertices.size());
       col.vertices.insert(col.vertices.end(), {a, b, c});
       col.indices.insert(col.indices.end(), {base, base + 1, base + 2});
@@ -222,7 +223,7 @@ std::vector<SideStrip> BuildKerbs(const TrackFile& track, const CentreLine& line
       }
       const RoadDef& rs = track.road;
       EmitRibbon(r, run.closed,
-                 [&](size_t i, size_t) { return i % 2 == 0 ? rs.kerbColor : rs.kerbColorAlt; }, strip.mesh,
+                 [&](size_t i, size_t) { return i % 2 == 0 ? rs.kerbColor : rs.kerbColorAlt; }, &strip.mesh,
                  strip.collider);
       out.push_back(std::move(strip));
     }
@@ -269,7 +270,7 @@ std::vector<WallStrip> BuildWalls(const TrackFile& track, const CentreLine& line
       }
       const RoadDef& rs = track.road;
       EmitRibbon(r, run.closed,
-                 [&](size_t i, size_t) { return (i / 2) % 2 == 0 ? rs.wallColor : rs.wallColorAlt; }, strip.mesh,
+                 [&](size_t i, size_t) { return (i / 2) % 2 == 0 ? rs.wallColor : rs.wallColorAlt; }, &strip.mesh,
                  strip.collider);
       // The collider's top (the two middle columns of each row) up to the barrier height.
       for (size_t v = 0; v < strip.collider.vertices.size(); ++v) {

@@ -22,8 +22,9 @@ float WallOffset(const TrackFile& track, const RoadSample& s, bool kerb);
 
 // The road surface (lines, lanes, start checkers, kicker stripes) and, apart,
 // the verges that slope from the kerbs or road edges down to the ground.
+// Without `drawn` only the colliders are made (a run that draws nothing).
 void BuildRoad(const TrackFile& track, const CentreLine& line, const SideFlags& flags, MeshData& mesh,
-               CollisionMesh& collider, MeshData& vergeMesh, CollisionMesh& vergeCollider);
+               CollisionMesh& collider, MeshData& vergeMesh, CollisionMesh& vergeCollider, bool drawn = true);
 std::vector<SideStrip> BuildKerbs(const TrackFile& track, const CentreLine& line, const SideFlags& flags);
 std::vector<WallStrip> BuildWalls(const TrackFile& track, const CentreLine& line, const SideFlags& flags);
 

@@ -134,7 +134,7 @@ TrackResult GenerateTrack(const TrackFile& file, bool terrainMesh) {
   d.line = line;
   d.surfaces = t.surfaces;
   SideFlags flags = MarkSides(t, *line);
-  BuildRoad(t, *line, flags, d.road, d.roadCollider, d.verges, d.vergeCollider);
+  BuildRoad(t, *line, flags, d.road, d.roadCollider, d.verges, d.vergeCollider, terrainMesh);
   d.kerbs = BuildKerbs(t, *line, flags);
   d.walls = BuildWalls(t, *line, flags);
   d.terrain = BuildTerrain(t, *line, flags, terrainMesh);

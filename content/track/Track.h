@@ -34,7 +34,8 @@ struct TrackResult {
 // Generates from a checked track file; shape problems the parser cannot see
 // (turns tighter than the road, a road running into itself, a grid wider than
 // the road) come back as errors naming the points involved.
-// Without `terrainMesh` the terrain's drawn mesh is left empty (a run that draws nothing).
+// Without `terrainMesh` the terrain's and the road's drawn meshes are left empty
+// (a run that draws nothing); every collider is made all the same.
 TrackResult GenerateTrack(const TrackFile& track, bool terrainMesh = true);
 // ParseTrackFile + GenerateTrack.
 TrackResult GenerateTrack(std::string_view jsonText, std::string fileName);

@@ -326,7 +326,7 @@ TEST(Generator, SameFileSameData) {
     EXPECT_EQ(a.data->decorations[i].position, b.data->decorations[i].position);
 }
 
-TEST(Generator, WithoutTheTerrainMeshTheTrackIsTheSame) {
+TEST(Generator, WithoutDrawnMeshesTheTrackIsTheSame) {
   TrackFileResult file = ParseTrackFile(testing::BaseTrack().dump(), "a.json");
   ASSERT_TRUE(file.ok());
   TrackResult a = GenerateTrack(*file.track);
@@ -334,9 +334,15 @@ TEST(Generator, WithoutTheTerrainMeshTheTrackIsTheSame) {
   ASSERT_TRUE(a.ok() && b.ok());
   EXPECT_FALSE(a.data->terrain.mesh.positions.empty());
   EXPECT_TRUE(b.data->terrain.mesh.positions.empty());
+  EXPECT_FALSE(a.data->road.positions.empty());
+  EXPECT_TRUE(b.data->road.positions.empty());
+  EXPECT_TRUE(b.data->verges.positions.empty());
   EXPECT_EQ(a.data->terrain.heights, b.data->terrain.heights);
   EXPECT_EQ(a.data->terrain.weights, b.data->terrain.weights);
   EXPECT_EQ(a.data->roadCollider.vertices, b.data->roadCollider.vertices);
+  EXPECT_EQ(a.data->roadCollider.indices, b.data->roadCollider.indices);
+  EXPECT_EQ(a.data->vergeCollider.vertices, b.data->vergeCollider.vertices);
+  EXPECT_EQ(a.data->vergeCollider.indices, b.data->vergeCollider.indices);
   ASSERT_EQ(a.data->decorations.size(), b.data->decorations.size());
   for (size_t i = 0; i < a.data->decorations.size(); ++i)
     EXPECT_EQ(a.data->decorations[i].position, b.data->decorations[i].position);
