@@ -20,8 +20,17 @@ bool StillThere(const GroundKinds& k) {
 const GroundKinds& GroundLookup::Of(const engine::Collider& c) {
   const engine::SceneObject& o = c.Object();
   const uint64_t version = o.GetScene().ComponentsVersion();
-  for (Entry& e : entries_)
-    if (e.collider == &c && e.version == version && StillThere(e.kinds)) return e.kinds;
+  // Ray after ray meets the same collider: the last answer is looked at first.
+  if (Entry& last = entries_[size_t(last_)]; last.collider == &c && last.version == version && StillThere(last.kinds))
+    return last.kinds;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    Entry& e = entries_[i];
+    if (e.collider == &c && e.version == version && StillThere(e.kinds)) {
+      last_ = int(i);
+      return e.kinds;
+    }
+  }
+  last_ = next_;
   Entry& e = entries_[size_t(next_)];
   next_ = (next_ + 1) % int(entries_.size());
   e.collider = &c;

@@ -39,6 +39,7 @@ class GroundLookup {
   };
   std::array<Entry, 8> entries_{};
   int next_ = 0;
+  int last_ = 0;  // the entry the last look-up found or made
 };
 
 }  // namespace Skidpan

@@ -48,12 +48,6 @@ Vector3 Vector3::Slerp(Vector3 a, Vector3 b, float t) {
   return (r * ua) * length;
 }
 
-Quaternion Quaternion::Normalized() const {
-  float m = std::sqrt(x * x + y * y + z * z + w * w);
-  if (m < 1e-12f) return Identity();
-  return {x / m, y / m, z / m, w / m};
-}
-
 Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
   Vector3 n = axis.Normalized();
   if (n == Vector3::Zero()) return Identity();

@@ -135,7 +135,11 @@ struct Quaternion {
     return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
   }
   Quaternion Inverse() const { return {-x, -y, -z, w}; }  // unit quaternions only
-  Quaternion Normalized() const;
+  Quaternion Normalized() const {
+    float m = std::sqrt(x * x + y * y + z * z + w * w);
+    if (m < 1e-12f) return Identity();
+    return {x / m, y / m, z / m, w / m};
+  }
   Vector3 Forward() const { return *this * Vector3::Forward(); }
   Vector3 Up() const { return *this * Vector3::Up(); }
   Vector3 Right() const { return *this * Vector3::Right(); }

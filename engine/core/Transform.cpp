@@ -18,8 +18,7 @@ void Transform::MarkDirty() {
   for (Transform* c : children_) c->MarkDirty();
 }
 
-void Transform::Refresh() const {
-  if (!dirty_) return;
+void Transform::RefreshNow() const {
   if (parent_) {
     parent_->Refresh();
     worldRotation_ = (parent_->worldRotation_ * localRotation_).Normalized();
@@ -127,11 +126,6 @@ void Transform::RotateWorld(const Quaternion& q) { SetRotation(q * Rotation()); 
 
 void Transform::Translate(Vector3 delta, Space space) {
   SetPosition(Position() + (space == Space::Self ? TransformDirection(delta) : delta));
-}
-
-Vector3 Transform::TransformPoint(Vector3 p) const {
-  Refresh();
-  return worldPosition_ + worldRotation_ * Vector3::Scale(worldScale_, p);
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {

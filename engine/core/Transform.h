@@ -59,7 +59,10 @@ class Transform {
   void Translate(Vector3 delta, Space space = Space::Self);
 
   // Conversions between this transform's local frame and the world.
-  Vector3 TransformPoint(Vector3 p) const;
+  Vector3 TransformPoint(Vector3 p) const {
+    Refresh();
+    return worldPosition_ + worldRotation_ * Vector3::Scale(worldScale_, p);
+  }
   Vector3 InverseTransformPoint(Vector3 p) const;
   Vector3 TransformDirection(Vector3 d) const { return Rotation() * d; }
   Vector3 InverseTransformDirection(Vector3 d) const { return Rotation().Inverse() * d; }
@@ -73,7 +76,11 @@ class Transform {
   friend class SceneObject;
   friend class Scene;
   void MarkDirty();
-  void Refresh() const;
+  // The world pose is worked out again only after a change (read every step, many times).
+  void Refresh() const {
+    if (dirty_) RefreshNow();
+  }
+  void RefreshNow() const;
   void DetachChild(Transform* child);
 
   SceneObject* object_;
