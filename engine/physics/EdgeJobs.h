@@ -1,8 +1,11 @@
 #pragma once
 // The slow parts of making static mesh and terrain shapes (a mesh's bounding
-// tree, internal-edge information) are done on helper threads while the rest
-// of a level loads. The physics world waits for every job before its next step
-// and before every query, so a run plays the same whatever the threads' timing.
+// tree, the query grids of their triangles) are done on helper threads while
+// the rest of a level loads. The physics world waits for every job before its
+// next step and before every query, so a run plays the same whatever the
+// threads' timing. The helpers are a few threads kept for the whole run (as
+// many as the cores the process may use, up to 8), so a level's thirty-odd
+// jobs do not each start a thread. A job must not wait for another job.
 // Private to engine/physics.
 #include <functional>
 #include <future>

@@ -16,7 +16,7 @@ namespace engine {
 // Room made in a map filled on demand: far more entries than a race fills (a
 // few hundred), so a step does not grow it, without paging in a table for
 // every triangle of a large field at load.
-inline constexpr std::size_t kOnDemandRoom = 16384;
+inline constexpr std::size_t kOnDemandRoom = 4096;
 
 class EdgesOnDemand {
  public:

@@ -21,7 +21,7 @@ using PaddedMeshShape = Padded<btBvhTriangleMeshShape>;
 
 // A mesh's bounding tree is built on a helper thread from this many triangles
 // (the road's, ~10,000, is a long loading job); a small one is built at once.
-constexpr size_t kTreeJobTriangles = 256;
+constexpr size_t kTreeJobTriangles = 64;
 
 MeshCollider::MeshCollider() = default;
 
