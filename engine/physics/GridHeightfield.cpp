@@ -3,21 +3,79 @@
 #include <BulletCollision/CollisionShapes/btTriangleCallback.h>
 
 #include <algorithm>
+#include <thread>
 
 namespace engine {
 
-bool GridHeightfield::UseTriangles(const TriangleGrid& grid) {
+bool GridHeightfield::Record(int threads) {
   triangles_ = nullptr;
-  if (m_upAxis != 1 || !grid.Usable() || m_heightStickWidth < 2 || m_heightStickLength < 2) return false;
+  record_.clear();
+  if (m_upAxis != 1 || m_heightStickWidth < 2 || m_heightStickLength < 2) return false;
+  record_ = WalkAll(threads);
   const int columns = m_heightStickWidth - 1, rows = m_heightStickLength - 1;
-  if (grid.TriangleCount() != columns * rows * 2) return false;
-  const TriangleGrid::Triangle* t = grid.Triangles();
-  for (int j = 0; j < rows; ++j)
-    for (int x = 0; x < columns; ++x)
+  bool laidOut = record_.size() == size_t(columns) * size_t(rows) * 2;
+  const TriangleGrid::Triangle* t = record_.data();
+  for (int j = 0; laidOut && j < rows; ++j)
+    for (int x = 0; laidOut && x < columns; ++x)
       for (int k = 0; k < 2; ++k, ++t)
-        if (t->part != 2 * x + k || t->index != j) return false;
-  triangles_ = grid.Triangles();
+        if (t->part != 2 * x + k || t->index != j) {
+          laidOut = false;
+          break;
+        }
+  if (!laidOut) {
+    record_.clear();
+    record_.shrink_to_fit();
+    return false;
+  }
+  triangles_ = record_.data();
   return true;
+}
+
+std::vector<TriangleGrid::Triangle> GridHeightfield::WalkAll(int threads) const {
+  const btVector3 huge(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+  struct Keep : btTriangleCallback {
+    std::vector<TriangleGrid::Triangle>& out;
+    int firstRow, endRow;
+    Keep(std::vector<TriangleGrid::Triangle>& o, int j0, int j1) : out(o), firstRow(j0), endRow(j1) {}
+    void processTriangle(btVector3* tri, int part, int index) override {
+      if (index >= firstRow && index < endRow) TriangleGrid::Record(tri, part, index, out.emplace_back());
+    }
+  };
+  const int columns = m_heightStickWidth - 1, rows = m_heightStickLength - 1;
+  std::vector<TriangleGrid::Triangle> all;
+  int bands = std::clamp(threads, 1, 8);
+  if (m_upAxis != 1 || columns < 1 || rows < bands * 16) bands = 1;
+  if (bands == 1) {
+    Keep keep(all, 0, rows > 0 ? rows : 0);
+    all.reserve(size_t(std::max(0, columns)) * size_t(std::max(0, rows)) * 2);
+    Padded<btHeightfieldTerrainShape>::processAllTriangles(&keep, -huge, huge);
+    return all;
+  }
+  // A band's walk covers its rows and one beyond on each side (the field's own
+  // walk widens every box by a quad); only the band's own rows are kept.
+  std::vector<std::vector<TriangleGrid::Triangle>> parts;
+  parts.resize(size_t(bands));
+  auto walk = [&](int b) {
+    const int j0 = rows * b / bands, j1 = rows * (b + 1) / bands;
+    std::vector<TriangleGrid::Triangle>& out = parts[size_t(b)];
+    out.reserve(size_t(j1 - j0) * size_t(columns) * 2);
+    Keep keep(out, j0, j1);
+    const btScalar sz = m_localScaling[2], half = btScalar(rows) * btScalar(0.5);
+    btVector3 lo = -huge, hi = huge;
+    lo[2] = (btScalar(j0) - half - 1) * sz;
+    hi[2] = (btScalar(j1) - half + 1) * sz;
+    if (lo[2] > hi[2]) std::swap(lo[2], hi[2]);
+    Padded<btHeightfieldTerrainShape>::processAllTriangles(&keep, lo, hi);
+  };
+  std::vector<std::thread> runs;
+  for (int b = 1; b < bands; ++b) runs.emplace_back(walk, b);
+  walk(0);
+  for (auto& r : runs) r.join();
+  size_t total = 0;
+  for (auto& p : parts) total += p.size();
+  all.reserve(total);
+  for (auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
 }
 
 void GridHeightfield::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,

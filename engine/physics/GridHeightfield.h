@@ -6,6 +6,8 @@
 // field under every kart every step. Private to engine/physics.
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
+#include <vector>
+
 #include "engine/physics/PaddedShape.h"
 #include "engine/physics/TriangleGrid.h"
 
@@ -15,15 +17,21 @@ class GridHeightfield : public Padded<btHeightfieldTerrainShape> {
  public:
   using Padded<btHeightfieldTerrainShape>::Padded;
 
-  // Takes the triangles of `grid` (made from this shape's own walk over
-  // everything) where they are laid out as that walk makes them: two a quad,
-  // quads row by row. Returns whether it took them.
-  bool UseTriangles(const TriangleGrid& grid);
+  // Records every triangle of the field as its own walk over everything lists
+  // them (walked in bands of rows on up to `threads` threads at once), and
+  // walks boxes from that record from then on if it is laid out as that walk
+  // lays them out: two a quad, quads row by row. May run on a loading thread.
+  // Returns whether the record is in use.
+  bool Record(int threads);
+  // The record in use, or null.
+  const TriangleGrid::Triangle* Recorded() const { return triangles_; }
 
   void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                            const btVector3& aabbMax) const override;
 
  private:
+  std::vector<TriangleGrid::Triangle> WalkAll(int threads) const;
+  std::vector<TriangleGrid::Triangle> record_;
   const TriangleGrid::Triangle* triangles_ = nullptr;
 };
 

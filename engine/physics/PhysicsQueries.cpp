@@ -6,6 +6,7 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
+#include "engine/core/Cores.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
@@ -333,14 +334,17 @@ void PhysicsWorld::Impl::StartTriangleGrid(const btCollisionShape& shape) {
   const int type = shape.getShapeType();
   TriangleGrid* grid = nullptr;
   if (type == TERRAIN_SHAPE_PROXYTYPE) {
+    // The terrain's own shape keeps a record of its triangles and walks boxes
+    // from it (contacts and query regions both walk it); any other height
+    // field gets a grid from its own walk.
+    if (auto* field = dynamic_cast<GridHeightfield*>(const_cast<btCollisionShape*>(&shape))) {
+      const int threads = UsableCores();
+      edge_jobs::Start([field, threads] { field->Record(threads); });
+      return;
+    }
     grid = (triangleGrids[&shape] = std::make_unique<TriangleGrid>()).get();
     const auto* field = static_cast<const btConcaveShape*>(&shape);
-    // The terrain's own shape then walks boxes from the record too (contacts do, every step).
-    auto* fast = dynamic_cast<GridHeightfield*>(const_cast<btCollisionShape*>(&shape));
-    edge_jobs::Start([grid, field, fast] {
-      grid->BuildFromWalk(*field);
-      if (fast) fast->UseTriangles(*grid);
-    });
+    edge_jobs::Start([grid, field] { grid->BuildFromWalk(*field); });
   } else if (const auto* mesh = dynamic_cast<const btBvhTriangleMeshShape*>(&shape)) {
     grid = (triangleGrids[&shape] = std::make_unique<TriangleGrid>()).get();
     const btStridingMeshInterface* data = mesh->getMeshInterface();

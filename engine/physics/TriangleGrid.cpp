@@ -22,19 +22,21 @@ struct Recorder : btTriangleCallback {
       full = true;
       return;
     }
-    TriangleGrid::Triangle t;
-    for (int a = 0; a < 3; ++a) {
-      t.lo[a] = std::min({tri[0][a], tri[1][a], tri[2][a]});
-      t.hi[a] = std::max({tri[0][a], tri[1][a], tri[2][a]});
-      for (int k = 0; k < 3; ++k) t.v[3 * k + a] = tri[k][a];
-    }
-    t.part = part;
-    t.index = index;
-    out.push_back(t);
+    TriangleGrid::Record(tri, part, index, out.emplace_back());
   }
 };
 
 }  // namespace
+
+void TriangleGrid::Record(btVector3* tri, int part, int index, Triangle& t) {
+  for (int a = 0; a < 3; ++a) {
+    t.lo[a] = std::min({tri[0][a], tri[1][a], tri[2][a]});
+    t.hi[a] = std::max({tri[0][a], tri[1][a], tri[2][a]});
+    for (int k = 0; k < 3; ++k) t.v[3 * k + a] = tri[k][a];
+  }
+  t.part = part;
+  t.index = index;
+}
 
 void TriangleGrid::BuildFromWalk(const btConcaveShape& shape) {
   Recorder recorder(triangles_);
@@ -49,6 +51,7 @@ void TriangleGrid::BuildFromMesh(const btStridingMeshInterface& mesh) {
   // as stored, times the mesh's scaling.
   Recorder recorder(triangles_);
   const btVector3 scaling = mesh.getScaling();
+
   for (int part = 0; part < mesh.getNumSubParts() && !recorder.full; ++part) {
     const unsigned char* vertexBase = nullptr;
     const unsigned char* indexBase = nullptr;
@@ -57,6 +60,7 @@ void TriangleGrid::BuildFromMesh(const btStridingMeshInterface& mesh) {
     mesh.getLockedReadOnlyVertexIndexBase(&vertexBase, vertexCount, vertexType, stride, &indexBase, indexStride, faces,
                                           indexType, part);
     const bool plain = vertexType == PHY_FLOAT && indexType == PHY_INTEGER;
+    if (plain && faces > 0) triangles_.reserve(triangles_.size() + size_t(faces));
     for (int f = 0; plain && f < faces && !recorder.full; ++f) {
       const auto* index = reinterpret_cast<const int*>(indexBase + size_t(f) * size_t(indexStride));
       btVector3 tri[3];

@@ -39,6 +39,7 @@ class TriangleGrid {
   bool ForEachNear(const float lo[3], const float hi[3], int limit, Out&& out) const;
 
   int TriangleCount() const { return int(triangles_.size()); }
+  static void Record(btVector3* tri, int part, int index, Triangle& out);
   const Triangle* Triangles() const { return triangles_.data(); }  // in the order they were made
 
  private:

@@ -125,41 +125,41 @@ TEST(TriangleGrid, GivesAMeshsTrianglesInItsTreesOrder) {
 }
 
 TEST(TriangleGrid, AHeightFieldReadingItsRecordWalksAsItsOwnWalk) {
-  // Every triangle Bullet's own walk hands out for a box, in order, and no other.
-  const int columns = 26, rows = 19;
+  // Every triangle Bullet's own walk hands out for a box, in order, and no
+  // other; the record made in one walk or in bands of rows on threads.
+  const int columns = 26, rows = 70;
   std::vector<float> h(size_t(columns) * size_t(rows));
   for (int z = 0; z < rows; ++z)
     for (int x = 0; x < columns; ++x) h[size_t(z * columns + x)] = 5 + 4 * std::sin(0.5f * float(x)) * std::cos(0.3f * float(z));
-  for (bool flip : {true, false}) {
-    SCOPED_TRACE(flip ? "flipped edges" : "plain edges");
-    btHeightfieldTerrainShape plain(columns, rows, h.data(), 0.0f, 10.0f, 1, flip);
-    engine::GridHeightfield field(columns, rows, h.data(), 0.0f, 10.0f, 1, flip);
-    for (auto* s : {static_cast<btHeightfieldTerrainShape*>(&plain), static_cast<btHeightfieldTerrainShape*>(&field)})
-      s->setLocalScaling(btVector3(3, 1, 2.5f));
-    engine::TriangleGrid grid;
-    grid.BuildFromWalk(field);
-    ASSERT_TRUE(field.UseTriangles(grid));
-    engine::Random r(11);
-    for (int i = 0; i < 600; ++i) {
-      const float cx = r.Range(-45.0f, 45.0f), cz = r.Range(-30.0f, 30.0f), cy = r.Range(-3.0f, 12.0f);
-      const float w = r.Range(0.02f, 8.0f), d = r.Range(0.02f, 8.0f), up = r.Range(0.02f, 5.0f);
-      const float lo[3] = {cx - w, cy - up, cz - d}, hi[3] = {cx + w, cy + up, cz + d};
-      SCOPED_TRACE(testing::Message() << "box " << i);
-      struct All : btTriangleCallback {
-        std::vector<Seen> out;
-        void processTriangle(btVector3* t, int part, int index) override {
-          Seen s;
-          for (int k = 0; k < 3; ++k)
-            for (int a = 0; a < 3; ++a) s.v[3 * k + a] = t[k][a];
-          s.part = part;
-          s.index = index;
-          out.push_back(s);
-        }
-      } want, got;
-      const btVector3 bl(lo[0], lo[1], lo[2]), bh(hi[0], hi[1], hi[2]);
-      plain.processAllTriangles(&want, bl, bh);
-      field.processAllTriangles(&got, bl, bh);
-      EXPECT_EQ(got.out, want.out);
+  for (bool flip : {true, false})
+    for (int threads : {1, 4}) {
+      SCOPED_TRACE(testing::Message() << (flip ? "flipped edges, " : "plain edges, ") << threads << " threads");
+      btHeightfieldTerrainShape plain(columns, rows, h.data(), 0.0f, 10.0f, 1, flip);
+      engine::GridHeightfield field(columns, rows, h.data(), 0.0f, 10.0f, 1, flip);
+      for (auto* s : {static_cast<btHeightfieldTerrainShape*>(&plain), static_cast<btHeightfieldTerrainShape*>(&field)})
+        s->setLocalScaling(btVector3(3, 1, 2.5f));
+      ASSERT_TRUE(field.Record(threads));
+      engine::Random r(11);
+      for (int i = 0; i < 600; ++i) {
+        const float cx = r.Range(-45.0f, 45.0f), cz = r.Range(-95.0f, 95.0f), cy = r.Range(-3.0f, 12.0f);
+        const float w = r.Range(0.02f, 8.0f), d = r.Range(0.02f, 8.0f), up = r.Range(0.02f, 5.0f);
+        const float lo[3] = {cx - w, cy - up, cz - d}, hi[3] = {cx + w, cy + up, cz + d};
+        SCOPED_TRACE(testing::Message() << "box " << i);
+        struct All : btTriangleCallback {
+          std::vector<Seen> out;
+          void processTriangle(btVector3* t, int part, int index) override {
+            Seen s;
+            for (int k = 0; k < 3; ++k)
+              for (int a = 0; a < 3; ++a) s.v[3 * k + a] = t[k][a];
+            s.part = part;
+            s.index = index;
+            out.push_back(s);
+          }
+        } want, got;
+        const btVector3 bl(lo[0], lo[1], lo[2]), bh(hi[0], hi[1], hi[2]);
+        plain.processAllTriangles(&want, bl, bh);
+        field.processAllTriangles(&got, bl, bh);
+        EXPECT_EQ(got.out, want.out);
+      }
     }
-  }
 }
