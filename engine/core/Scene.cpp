@@ -105,23 +105,26 @@ void Scene::RunStarts() {
     std::erase_if(pendingStart_, [](Component* c) { return c->started_ || c->destroyed_; });
 }
 
+namespace {
+
+// Of `order`, the components whose step flag is still set.
+void RemakeStepList(const std::vector<Component*>& order, bool Component::*flag, std::vector<Component*>& list) {
+  list.clear();
+  for (Component* c : order)
+    if (c->*flag) list.push_back(c);
+}
+
+}  // namespace
+
 const std::vector<Component*>& Scene::FrameStepList() {
-  if (frameListStale_) {
-    frameListStale_ = false;
-    frameList_.clear();
-    for (Component* c : order_)
-      if (c->hasFrame_) frameList_.push_back(c);
-  }
+  if (frameListStale_) RemakeStepList(order_, &Component::hasFrame_, frameList_);
+  frameListStale_ = false;
   return frameList_;
 }
 
 const std::vector<Component*>& Scene::PhysicsStepList() {
-  if (physicsListStale_) {
-    physicsListStale_ = false;
-    physicsList_.clear();
-    for (Component* c : order_)
-      if (c->hasPhysicsStep_) physicsList_.push_back(c);
-  }
+  if (physicsListStale_) RemakeStepList(order_, &Component::hasPhysicsStep_, physicsList_);
+  physicsListStale_ = false;
   return physicsList_;
 }
 

@@ -199,14 +199,7 @@ struct RegionTriangles : btTriangleCallback {
       full = true;
       return;
     }
-    QueryRegion::Triangle& t = region.triangles[region.trianglesUsed++];
-    for (int a = 0; a < 3; ++a) {
-      t.lo[a] = std::min({tri[0][a], tri[1][a], tri[2][a]});
-      t.hi[a] = std::max({tri[0][a], tri[1][a], tri[2][a]});
-      for (int k = 0; k < 3; ++k) t.v[3 * k + a] = tri[k][a];
-    }
-    t.part = part;
-    t.index = index;
+    TriangleGrid::Record(tri, part, index, region.triangles[region.trianglesUsed++]);
   }
 };
 
@@ -261,12 +254,7 @@ void GatherTriangles(PhysicsWorld::Impl& world, QueryRegion& region, int i) {
     const float ghi[3] = {hi.x() + kWiden, hi.y() + kWiden, hi.z() + kWiden};
     const bool fits = grid->ForEachNear(glo, ghi, QueryRegion::kTriangleCapacity - first,
                                         [&](const TriangleGrid::Triangle& t) {
-                                          QueryRegion::Triangle& out = region.triangles[region.trianglesUsed++];
-                                          std::copy(t.v, t.v + 9, out.v);
-                                          std::copy(t.lo, t.lo + 3, out.lo);
-                                          std::copy(t.hi, t.hi + 3, out.hi);
-                                          out.part = t.part;
-                                          out.index = t.index;
+                                          region.triangles[region.trianglesUsed++] = t;
                                         });
     if (!fits) {
       region.trianglesUsed = first;

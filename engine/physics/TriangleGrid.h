@@ -11,15 +11,15 @@
 #include <memory>
 #include <vector>
 
+#include "engine/physics/PhysicsTypes.h"
+
 namespace engine {
 
 class TriangleGrid {
  public:
-  struct Triangle {
-    float v[9];  // the corners as the shape gives them, in its own space
-    float lo[3], hi[3];
-    int part, index;
-  };
+  // The corners as the shape gives them, in its own space, their bounds, and
+  // the shape's part and triangle numbers: a query region's own triangle.
+  using Triangle = QueryRegion::Triangle;
 
   // Fills the grid with `shape`'s triangles from its own walk over everything
   // (a height field's: its order is that walk's). Or with a triangle mesh's

@@ -27,24 +27,28 @@ struct Seen {
   }
 };
 
+// The triangles a walk hands out (those whose bounds touch lo..hi, when given).
+struct Collect : btTriangleCallback {
+  const float* lo = nullptr;
+  const float* hi = nullptr;
+  std::vector<Seen> out;
+  void processTriangle(btVector3* t, int part, int index) override {
+    for (int a = 0; lo && a < 3; ++a) {
+      const float tl = std::min({t[0][a], t[1][a], t[2][a]}), th = std::max({t[0][a], t[1][a], t[2][a]});
+      if (th < lo[a] || tl > hi[a]) return;
+    }
+    Seen s;
+    for (int k = 0; k < 3; ++k)
+      for (int a = 0; a < 3; ++a) s.v[3 * k + a] = t[k][a];
+    s.part = part;
+    s.index = index;
+    out.push_back(s);
+  }
+};
+
 // The shape's own walk over a box, keeping the triangles whose bounds touch it.
 std::vector<Seen> BulletWalk(const btConcaveShape& shape, const float lo[3], const float hi[3]) {
-  struct Keep : btTriangleCallback {
-    const float *lo, *hi;
-    std::vector<Seen> out;
-    void processTriangle(btVector3* t, int part, int index) override {
-      for (int a = 0; a < 3; ++a) {
-        const float tl = std::min({t[0][a], t[1][a], t[2][a]}), th = std::max({t[0][a], t[1][a], t[2][a]});
-        if (th < lo[a] || tl > hi[a]) return;
-      }
-      Seen s;
-      for (int k = 0; k < 3; ++k)
-        for (int a = 0; a < 3; ++a) s.v[3 * k + a] = t[k][a];
-      s.part = part;
-      s.index = index;
-      out.push_back(s);
-    }
-  } keep;
+  Collect keep;
   keep.lo = lo;
   keep.hi = hi;
   shape.processAllTriangles(&keep, btVector3(lo[0], lo[1], lo[2]), btVector3(hi[0], hi[1], hi[2]));
@@ -145,17 +149,7 @@ TEST(TriangleGrid, AHeightFieldReadingItsRecordWalksAsItsOwnWalk) {
         const float w = r.Range(0.02f, 8.0f), d = r.Range(0.02f, 8.0f), up = r.Range(0.02f, 5.0f);
         const float lo[3] = {cx - w, cy - up, cz - d}, hi[3] = {cx + w, cy + up, cz + d};
         SCOPED_TRACE(testing::Message() << "box " << i);
-        struct All : btTriangleCallback {
-          std::vector<Seen> out;
-          void processTriangle(btVector3* t, int part, int index) override {
-            Seen s;
-            for (int k = 0; k < 3; ++k)
-              for (int a = 0; a < 3; ++a) s.v[3 * k + a] = t[k][a];
-            s.part = part;
-            s.index = index;
-            out.push_back(s);
-          }
-        } want, got;
+        Collect want, got;
         const btVector3 bl(lo[0], lo[1], lo[2]), bh(hi[0], hi[1], hi[2]);
         plain.processAllTriangles(&want, bl, bh);
         field.processAllTriangles(&got, bl, bh);
