@@ -8,11 +8,13 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Cores.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/EdgeJobs.h"
 #include "engine/physics/MeshBounds.h"
 #include "engine/physics/MeshEdges.h"
+#include "engine/physics/MeshTree.h"
 #include "engine/physics/PaddedShape.h"
 
 namespace engine {
@@ -22,6 +24,9 @@ using PaddedMeshShape = Padded<btBvhTriangleMeshShape>;
 // A mesh's bounding tree is built on a helper thread from this many triangles
 // (the road's, ~10,000, is a long loading job); a small one is built at once.
 constexpr size_t kTreeJobTriangles = 64;
+// A large tree's upper splits are shared out over up to this many threads.
+constexpr int kTreeThreads = 4;
+constexpr size_t kSharedTreeTriangles = 4096;
 
 MeshCollider::MeshCollider() = default;
 
@@ -59,6 +64,8 @@ void MeshCollider::FinishShapeWork() {
 void MeshCollider::FreeMeshData() {
   FinishShapeWork();
   edgesOnDemand_.reset();
+  delete tree_;
+  tree_ = nullptr;
   delete edgeInfo_;
   edgeInfo_ = nullptr;
   delete meshData_;
@@ -108,10 +115,17 @@ btCollisionShape* MeshCollider::CreateShape(Vector3 scale) {
   shape->setTriangleInfoMap(edgeInfo_);
   edgesOnDemand_ = std::make_unique<MeshEdgesOnDemand>(shape, edgeInfo_);
   edgesOnDemand_->AttachTo(*shape);
-  if (triangles_.size() / 3 >= kTreeJobTriangles)
-    bvhJob_ = edge_jobs::Start([shape] { shape->buildOptimizedBvh(); });
+  // The tree is Bullet's own (MeshTree.h), owned here and freed after the shape.
+  const size_t count = triangles_.size() / 3;
+  const int threads = count >= kSharedTreeTriangles ? std::clamp(UsableCores(), 1, kTreeThreads) : 1;
+  auto build = [this, shape, threads] {
+    tree_ = BuildMeshTree(meshData_, shape->getLocalAabbMin(), shape->getLocalAabbMax(), threads);
+    shape->setOptimizedBvh(tree_);
+  };
+  if (count >= kTreeJobTriangles)
+    bvhJob_ = edge_jobs::Start(build);
   else
-    shape->buildOptimizedBvh();
+    build();
   return shape;
 }
 

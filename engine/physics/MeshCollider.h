@@ -12,6 +12,7 @@
 #include "engine/physics/Collider.h"
 
 struct btTriangleInfoMap;
+class btOptimizedBvh;
 class btTriangleIndexVertexArray;
 
 namespace engine {
@@ -44,6 +45,7 @@ class MeshCollider : public Collider {
   std::vector<float> scaled_;      // vertices with scale applied, as Bullet reads them
   std::vector<int> triangles_;     // indices of the non-degenerate triangles, as Bullet reads them
   btTriangleIndexVertexArray* meshData_ = nullptr;
+  btOptimizedBvh* tree_ = nullptr;  // the shape's bounding tree (the shape does not own it)
   btTriangleInfoMap* edgeInfo_ = nullptr;
   std::unique_ptr<EdgesOnDemand> edgesOnDemand_;  // fills edgeInfo_ as contacts need it
   std::shared_future<void> bvhJob_;               // bounding tree being built
