@@ -1,6 +1,7 @@
 #include "content/track/TerrainGen.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -49,22 +50,30 @@ float ValueNoise(uint32_t seed, float x, float z) {
 
 namespace {
 
-// Runs fn(rowBegin, rowEnd) over all rows in up to eight bands at once (one
-// per usable core), the
-// first on the calling thread. Each grid vertex is worked out from the inputs
-// alone, so the bands write what one pass would.
+// Runs fn(rowBegin, rowEnd) over all rows, a few rows at a time, on up to
+// eight threads at once (one per usable core), the calling thread among them;
+// each takes the next rows as it finishes, so rows far from the road (their
+// nearest cross section is slower to find) do not hold one band up. Each grid
+// vertex is worked out from the inputs alone, so the threads write what one
+// pass would.
 template <class Fn>
 void ForRowBands(int rows, const Fn& fn) {
-  const int bands = std::clamp(engine::UsableCores(), 1, 8);
-  if (bands == 1 || rows < 64) {
+  const int threads = std::clamp(engine::UsableCores(), 1, 8);
+  if (threads == 1 || rows < 64) {
     fn(0, rows);
     return;
   }
-  std::vector<std::thread> threads;
-  for (int b = 1; b < bands; ++b)
-    threads.emplace_back([&fn, rows, bands, b] { fn(rows * b / bands, rows * (b + 1) / bands); });
-  fn(0, rows / bands);
-  for (std::thread& th : threads) th.join();
+  constexpr int kRowsAtATime = 8;
+  const int chunks = (rows + kRowsAtATime - 1) / kRowsAtATime;
+  std::atomic<int> next{0};
+  auto work = [&] {
+    for (int c; (c = next.fetch_add(1, std::memory_order_relaxed)) < chunks;)
+      fn(c * kRowsAtATime, std::min(rows, (c + 1) * kRowsAtATime));
+  };
+  std::vector<std::thread> helpers;
+  for (int t = 1; t < threads; ++t) helpers.emplace_back(work);
+  work();
+  for (std::thread& th : helpers) th.join();
 }
 
 }  // namespace
