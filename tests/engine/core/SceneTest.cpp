@@ -280,3 +280,45 @@ TEST(Scene, AppPauseReachesActiveComponents) {
   world.SetAppPaused(true);
   EXPECT_EQ(w.paused, 1);
 }
+
+// The passes walk lists of the components that have each step: a component
+// whose step does nothing drops out of that list only, and one added later,
+// or added to an object that is already in the lists, gets its steps.
+TEST(Scene, PassListsFollowComponentsComingAndGoing) {
+  struct FrameOnly : Component {
+    int frames = 0;
+    void OnFrame() override { ++frames; }
+  };
+  struct StepOnly : Component {
+    int steps = 0;
+    void OnPhysicsStep() override { ++steps; }
+  };
+  struct Tally : Component {  // counts into the test, as it is freed when destroyed
+    int* frames;
+    explicit Tally(int* f) : frames(f) {}
+    void OnFrame() override { ++*frames; }
+  };
+  World world;
+  auto& obj = world.CreateObject("o");
+  auto& f = obj.AddComponent<FrameOnly>();
+  auto& p = obj.AddComponent<StepOnly>();
+  int gone = 0;
+  auto& doomed = world.CreateObject("doomed").AddComponent<Tally>(&gone);
+  for (int i = 0; i < 3; ++i) world.Tick(0.02f);
+  EXPECT_EQ(f.frames, 3);
+  EXPECT_EQ(p.steps, 3);
+  EXPECT_EQ(gone, 3);
+
+  auto& late = obj.AddComponent<Counter>();  // after the lists were made and trimmed
+  world.Tick(0.02f);
+  EXPECT_EQ(late.frames, 1);
+  EXPECT_EQ(late.steps, 1);
+  world.Destroy(doomed);
+  world.Tick(0.02f);
+  world.Tick(0.02f);
+  EXPECT_EQ(gone, 4) << "a destroyed component gets no more steps";
+  EXPECT_EQ(f.frames, 6);
+  EXPECT_EQ(p.steps, 6);
+  EXPECT_EQ(late.frames, 3);
+  EXPECT_EQ(late.steps, 3);
+}
