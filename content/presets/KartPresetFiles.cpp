@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <limits>
+#include <optional>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <string_view>
 #include <vector>
@@ -245,11 +247,29 @@ std::string ToJson(const P& p) {
   return text + "\n}\n";
 }
 
+// The names of the files (not folders) in dir when it is a folder on disk that
+// can be listed; empty otherwise (packaged assets on Android are not one).
+std::optional<std::set<std::string>> FilesOnDisk(const std::filesystem::path& dir) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) return std::nullopt;
+  std::set<std::string> names;
+  std::filesystem::directory_iterator it(dir, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    std::error_code kind;
+    if (it->is_regular_file(kind)) names.insert(it->path().filename().string());
+  }
+  if (ec) return std::nullopt;
+  return names;
+}
+
+// `onDisk`: the folder's files, when it was listed (saves looking for each
+// absent file); else each file is looked for.
 template <class P>
-void LoadOne(const std::filesystem::path& dir, std::shared_ptr<P>& slot, int& found,
-             std::vector<DataError>& errors) {
-  std::filesystem::path path = dir / (std::string(P::kFileStem) + ".json");
-  if (!engine::AssetExists(path.string())) return;
+void LoadOne(const std::filesystem::path& dir, const std::optional<std::set<std::string>>& onDisk,
+             std::shared_ptr<P>& slot, int& found, std::vector<DataError>& errors) {
+  const std::string name = std::string(P::kFileStem) + ".json";
+  std::filesystem::path path = dir / name;
+  if (onDisk ? !onDisk->count(name) : !engine::AssetExists(path.string())) return;
   ++found;
   std::string text, readError;
   if (!engine::ReadAssetFile(path.string(), text, readError)) {
@@ -296,21 +316,22 @@ SKIDPAN_PRESET_IO(KartBoostPreset)
 SKIDPAN_PRESET_IO(KartWallsPreset)
 
 bool LoadKartPresetDir(const std::filesystem::path& dir, Skidpan::KartPresetSet& out, std::string& error) {
-  // Packaged assets (Android) are not a folder on disk, so the files are looked
-  // for first and the folder is only checked to explain finding none.
+  // Packaged assets (Android) are not a folder on disk, so there the files are
+  // looked for one by one and the folder is only checked to explain finding none.
   Skidpan::KartPresetSet set;
   std::vector<DataError> errors;
   int found = 0;
-  LoadOne(dir, set.dimensions, found, errors);
-  LoadOne(dir, set.speed, found, errors);
-  LoadOne(dir, set.steer, found, errors);
-  LoadOne(dir, set.suspension, found, errors);
-  LoadOne(dir, set.wheels, found, errors);
-  LoadOne(dir, set.jump, found, errors);
-  LoadOne(dir, set.gravity, found, errors);
-  LoadOne(dir, set.drift, found, errors);
-  LoadOne(dir, set.boost, found, errors);
-  LoadOne(dir, set.walls, found, errors);
+  const std::optional<std::set<std::string>> onDisk = FilesOnDisk(dir);
+  LoadOne(dir, onDisk, set.dimensions, found, errors);
+  LoadOne(dir, onDisk, set.speed, found, errors);
+  LoadOne(dir, onDisk, set.steer, found, errors);
+  LoadOne(dir, onDisk, set.suspension, found, errors);
+  LoadOne(dir, onDisk, set.wheels, found, errors);
+  LoadOne(dir, onDisk, set.jump, found, errors);
+  LoadOne(dir, onDisk, set.gravity, found, errors);
+  LoadOne(dir, onDisk, set.drift, found, errors);
+  LoadOne(dir, onDisk, set.boost, found, errors);
+  LoadOne(dir, onDisk, set.walls, found, errors);
   if (!errors.empty()) {
     error = JoinMessages(errors);
     return false;

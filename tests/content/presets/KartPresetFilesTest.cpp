@@ -192,5 +192,14 @@ TEST(KartPresetFiles, FolderErrorsNameTheFile) {
   KartPresetSet again;
   ASSERT_TRUE(LoadKartPresetDir(dir, again, error)) << error;
   EXPECT_EQ(KartPresetToJson(*again.jump), KartPresetToJson(*set.jump));
+  // A folder named like a record is not one; a link to a record file is read.
+  fs::create_directories(dir / "boost.json");
+  std::ofstream(dir / "kept-elsewhere.json") << "{}";
+  fs::create_symlink(dir / "kept-elsewhere.json", dir / "drift.json");
+  KartPresetSet linked;
+  ASSERT_TRUE(LoadKartPresetDir(dir, linked, error)) << error;
+  EXPECT_EQ(linked.boost, nullptr);
+  EXPECT_NE(linked.drift, nullptr);
+  EXPECT_EQ(linked.Count(), 2);
   fs::remove_all(dir);
 }
