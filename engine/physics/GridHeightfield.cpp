@@ -7,8 +7,18 @@
 
 namespace engine {
 
+GridHeightfield::~GridHeightfield() {
+  stop_.store(true, std::memory_order_relaxed);
+  if (recorder_.joinable()) recorder_.join();
+}
+
+void GridHeightfield::RecordInBackground(int threads) {
+  if (recorder_.joinable() || Recorded()) return;
+  recorder_ = std::thread([this, threads] { Record(threads); });
+}
+
 bool GridHeightfield::Record(int threads) {
-  triangles_ = nullptr;
+  if (Recorded()) return true;
   record_.clear();
   if (m_upAxis != 1 || m_heightStickWidth < 2 || m_heightStickLength < 2) return false;
   record_ = WalkAll(threads);
@@ -22,12 +32,12 @@ bool GridHeightfield::Record(int threads) {
           laidOut = false;
           break;
         }
-  if (!laidOut) {
+  if (!laidOut || stop_.load(std::memory_order_relaxed)) {
     record_.clear();
     record_.shrink_to_fit();
     return false;
   }
-  triangles_ = record_.data();
+  triangles_.store(record_.data(), std::memory_order_release);
   return true;
 }
 
@@ -36,9 +46,12 @@ std::vector<TriangleGrid::Triangle> GridHeightfield::WalkAll(int threads) const 
   struct Keep : btTriangleCallback {
     std::vector<TriangleGrid::Triangle>& out;
     int firstRow, endRow;
-    Keep(std::vector<TriangleGrid::Triangle>& o, int j0, int j1) : out(o), firstRow(j0), endRow(j1) {}
+    const std::atomic<bool>& stop;
+    Keep(std::vector<TriangleGrid::Triangle>& o, int j0, int j1, const std::atomic<bool>& s)
+        : out(o), firstRow(j0), endRow(j1), stop(s) {}
     void processTriangle(btVector3* tri, int part, int index) override {
-      if (index >= firstRow && index < endRow) TriangleGrid::Record(tri, part, index, out.emplace_back());
+      if (index >= firstRow && index < endRow && !stop.load(std::memory_order_relaxed))
+        TriangleGrid::Record(tri, part, index, out.emplace_back());
     }
   };
   const int columns = m_heightStickWidth - 1, rows = m_heightStickLength - 1;
@@ -46,7 +59,7 @@ std::vector<TriangleGrid::Triangle> GridHeightfield::WalkAll(int threads) const 
   int bands = std::clamp(threads, 1, 8);
   if (m_upAxis != 1 || columns < 1 || rows < bands * 16) bands = 1;
   if (bands == 1) {
-    Keep keep(all, 0, rows > 0 ? rows : 0);
+    Keep keep(all, 0, rows > 0 ? rows : 0, stop_);
     all.reserve(size_t(std::max(0, columns)) * size_t(std::max(0, rows)) * 2);
     Padded<btHeightfieldTerrainShape>::processAllTriangles(&keep, -huge, huge);
     return all;
@@ -59,7 +72,7 @@ std::vector<TriangleGrid::Triangle> GridHeightfield::WalkAll(int threads) const 
     const int j0 = rows * b / bands, j1 = rows * (b + 1) / bands;
     std::vector<TriangleGrid::Triangle>& out = parts[size_t(b)];
     out.reserve(size_t(j1 - j0) * size_t(columns) * 2);
-    Keep keep(out, j0, j1);
+    Keep keep(out, j0, j1, stop_);
     const btScalar sz = m_localScaling[2], half = btScalar(rows) * btScalar(0.5);
     btVector3 lo = -huge, hi = huge;
     lo[2] = (btScalar(j0) - half - 1) * sz;
@@ -80,7 +93,8 @@ std::vector<TriangleGrid::Triangle> GridHeightfield::WalkAll(int threads) const 
 
 void GridHeightfield::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                                           const btVector3& aabbMax) const {
-  if (!triangles_) {
+  const TriangleGrid::Triangle* triangles = triangles_.load(std::memory_order_acquire);
+  if (!triangles) {
     Padded<btHeightfieldTerrainShape>::processAllTriangles(callback, aabbMin, aabbMax);
     return;
   }
@@ -101,7 +115,7 @@ void GridHeightfield::processAllTriangles(btTriangleCallback* callback, const bt
   const btScalar upMin = aabbMin[1], upMax = aabbMax[1];
   const int columns = m_heightStickWidth - 1;
   for (int j = startJ; j < endJ; ++j) {
-    const TriangleGrid::Triangle* row = triangles_ + size_t(j) * size_t(columns) * 2;
+    const TriangleGrid::Triangle* row = triangles + size_t(j) * size_t(columns) * 2;
     for (int x = startX; x < endX; ++x) {
       // The field's own walk culls a quad's first triangle by its own heights
       // and the second by the whole quad's.

@@ -326,8 +326,9 @@ void PhysicsWorld::Impl::StartTriangleGrid(const btCollisionShape& shape) {
     // from it (contacts and query regions both walk it); any other height
     // field gets a grid from its own walk.
     if (auto* field = dynamic_cast<GridHeightfield*>(const_cast<btCollisionShape*>(&shape))) {
-      const int threads = UsableCores();
-      edge_jobs::Start([field, threads] { field->Record(threads); });
+      // Not a loading job: the first step need not wait for it (walks give the
+      // same triangles before the record is ready as after).
+      field->RecordInBackground(UsableCores());
       return;
     }
     grid = (triangleGrids[&shape] = std::make_unique<TriangleGrid>()).get();
