@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "EdgeInfoCompare.h"
 #include "engine/core/Random.h"
 #include "engine/physics/HeightfieldEdges.h"
 
@@ -61,19 +62,8 @@ TEST(HeightfieldEdges, NarrowedSearchMakesBulletsEdgeInformation) {
     EXPECT_TRUE(fast.NarrowedSearch());
     EXPECT_EQ(fast.getTriangleInfoMap(), &got);
 
-    ASSERT_EQ(got.size(), want.size());
     ASSERT_GT(want.size(), 0);
-    int convex = 0;
-    for (int i = 0; i < want.size(); ++i) {
-      const btTriangleInfo* w = want.getAtIndex(i);
-      const btTriangleInfo* g = got.find(want.getKeyAtIndex(i));
-      ASSERT_NE(g, nullptr) << "triangle key " << want.getKeyAtIndex(i).getUid1();
-      EXPECT_EQ(g->m_flags, w->m_flags);
-      EXPECT_EQ(g->m_edgeV0V1Angle, w->m_edgeV0V1Angle);
-      EXPECT_EQ(g->m_edgeV1V2Angle, w->m_edgeV1V2Angle);
-      EXPECT_EQ(g->m_edgeV2V0Angle, w->m_edgeV2V0Angle);
-      convex += (w->m_flags & (TRI_INFO_V0V1_CONVEX | TRI_INFO_V1V2_CONVEX | TRI_INFO_V2V0_CONVEX)) ? 1 : 0;
-    }
+    const int convex = ExpectSameEdgeInfo(want, got);
     EXPECT_GT(convex, 0) << "the field should have convex edges, or the test shows little";
     }
   }
@@ -101,14 +91,5 @@ TEST(HeightfieldEdges, OnDemandEntriesAreBulletsEntries) {
   for (int index = rows - 2; index >= 0; --index)
     for (int k = 0; k < parts; ++k) edges.Fill((k * 7) % parts, index);
   edges.Fill(3, 2);
-  ASSERT_EQ(got.size(), want.size());
-  for (int i = 0; i < want.size(); ++i) {
-    const btTriangleInfo* w = want.getAtIndex(i);
-    const btTriangleInfo* g = got.find(want.getKeyAtIndex(i));
-    ASSERT_NE(g, nullptr) << "triangle key " << want.getKeyAtIndex(i).getUid1();
-    EXPECT_EQ(g->m_flags, w->m_flags);
-    EXPECT_EQ(g->m_edgeV0V1Angle, w->m_edgeV0V1Angle);
-    EXPECT_EQ(g->m_edgeV1V2Angle, w->m_edgeV1V2Angle);
-    EXPECT_EQ(g->m_edgeV2V0Angle, w->m_edgeV2V0Angle);
-  }
+  ExpectSameEdgeInfo(want, got);
 }

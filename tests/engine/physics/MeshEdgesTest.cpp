@@ -7,6 +7,8 @@
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <gtest/gtest.h>
 
+#include "EdgeInfoCompare.h"
+
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -137,15 +139,6 @@ TEST(MeshEdges, OnDemandEntriesAreBulletsEntries) {
   // Every triangle, last first, some of them twice.
   for (int t = triangles - 1; t >= 0; --t) edges.Fill(0, t);
   edges.Fill(0, 5);
-  ASSERT_EQ(got.size(), want.size());
-  for (int i = 0; i < want.size(); ++i) {
-    const btTriangleInfo* w = want.getAtIndex(i);
-    const btTriangleInfo* g = got.find(want.getKeyAtIndex(i));
-    ASSERT_NE(g, nullptr) << "triangle " << want.getKeyAtIndex(i).getUid1();
-    EXPECT_EQ(g->m_flags, w->m_flags);
-    EXPECT_EQ(g->m_edgeV0V1Angle, w->m_edgeV0V1Angle);
-    EXPECT_EQ(g->m_edgeV1V2Angle, w->m_edgeV1V2Angle);
-    EXPECT_EQ(g->m_edgeV2V0Angle, w->m_edgeV2V0Angle);
-  }
+  ExpectSameEdgeInfo(want, got);
   EXPECT_EQ(shape.getTriangleInfoMap(), &got);
 }
