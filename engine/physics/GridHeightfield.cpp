@@ -19,12 +19,12 @@ void GridHeightfield::RecordInBackground(int threads) {
 
 bool GridHeightfield::Record(int threads) {
   if (Recorded()) return true;
-  record_.clear();
   if (m_upAxis != 1 || m_heightStickWidth < 2 || m_heightStickLength < 2) return false;
-  record_ = WalkAll(threads);
   const int columns = m_heightStickWidth - 1, rows = m_heightStickLength - 1;
-  bool laidOut = record_.size() == size_t(columns) * size_t(rows) * 2;
-  const TriangleGrid::Triangle* t = record_.data();
+  const size_t count = size_t(columns) * size_t(rows) * 2;
+  record_.reset(new TriangleGrid::Triangle[count]);  // left unset: every slot is written
+  bool laidOut = WalkAll(threads, record_.get(), count) == count;
+  const TriangleGrid::Triangle* t = record_.get();
   for (int j = 0; laidOut && j < rows; ++j)
     for (int x = 0; laidOut && x < columns; ++x)
       for (int k = 0; k < 2; ++k, ++t)
@@ -33,62 +33,59 @@ bool GridHeightfield::Record(int threads) {
           break;
         }
   if (!laidOut || stop_.load(std::memory_order_relaxed)) {
-    record_.clear();
-    record_.shrink_to_fit();
+    record_.reset();
     return false;
   }
-  triangles_.store(record_.data(), std::memory_order_release);
+  triangles_.store(record_.get(), std::memory_order_release);
   return true;
 }
 
-std::vector<TriangleGrid::Triangle> GridHeightfield::WalkAll(int threads) const {
+size_t GridHeightfield::WalkAll(int threads, TriangleGrid::Triangle* out, size_t capacity) const {
+  // Each band's walk writes its rows' triangles into its own slice of `out`,
+  // where one walk over everything would put them; a band that finds other
+  // than its share makes the whole walk fail (0).
   const btVector3 huge(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
   struct Keep : btTriangleCallback {
-    std::vector<TriangleGrid::Triangle>& out;
+    TriangleGrid::Triangle* out;
+    size_t room, used = 0;
     int firstRow, endRow;
     const std::atomic<bool>& stop;
-    Keep(std::vector<TriangleGrid::Triangle>& o, int j0, int j1, const std::atomic<bool>& s)
-        : out(o), firstRow(j0), endRow(j1), stop(s) {}
+    Keep(TriangleGrid::Triangle* o, size_t r, int j0, int j1, const std::atomic<bool>& s)
+        : out(o), room(r), firstRow(j0), endRow(j1), stop(s) {}
     void processTriangle(btVector3* tri, int part, int index) override {
-      if (index >= firstRow && index < endRow && !stop.load(std::memory_order_relaxed))
-        TriangleGrid::Record(tri, part, index, out.emplace_back());
+      if (index < firstRow || index >= endRow || stop.load(std::memory_order_relaxed)) return;
+      if (used < room) TriangleGrid::Record(tri, part, index, out[used]);
+      ++used;
     }
   };
   const int columns = m_heightStickWidth - 1, rows = m_heightStickLength - 1;
-  std::vector<TriangleGrid::Triangle> all;
+  if (columns < 1 || rows < 1 || capacity != size_t(columns) * size_t(rows) * 2) return 0;
   int bands = std::clamp(threads, 1, 8);
-  if (m_upAxis != 1 || columns < 1 || rows < bands * 16) bands = 1;
-  if (bands == 1) {
-    Keep keep(all, 0, rows > 0 ? rows : 0, stop_);
-    all.reserve(size_t(std::max(0, columns)) * size_t(std::max(0, rows)) * 2);
-    Padded<btHeightfieldTerrainShape>::processAllTriangles(&keep, -huge, huge);
-    return all;
-  }
+  if (m_upAxis != 1 || rows < bands * 16) bands = 1;
   // A band's walk covers its rows and one beyond on each side (the field's own
   // walk widens every box by a quad); only the band's own rows are kept.
-  std::vector<std::vector<TriangleGrid::Triangle>> parts;
-  parts.resize(size_t(bands));
+  std::vector<char> ok(size_t(bands), 0);
   auto walk = [&](int b) {
     const int j0 = rows * b / bands, j1 = rows * (b + 1) / bands;
-    std::vector<TriangleGrid::Triangle>& out = parts[size_t(b)];
-    out.reserve(size_t(j1 - j0) * size_t(columns) * 2);
-    Keep keep(out, j0, j1, stop_);
-    const btScalar sz = m_localScaling[2], half = btScalar(rows) * btScalar(0.5);
+    const size_t share = size_t(j1 - j0) * size_t(columns) * 2;
+    Keep keep(out + size_t(j0) * size_t(columns) * 2, share, j0, j1, stop_);
     btVector3 lo = -huge, hi = huge;
-    lo[2] = (btScalar(j0) - half - 1) * sz;
-    hi[2] = (btScalar(j1) - half + 1) * sz;
-    if (lo[2] > hi[2]) std::swap(lo[2], hi[2]);
+    if (bands > 1) {
+      const btScalar sz = m_localScaling[2], half = btScalar(rows) * btScalar(0.5);
+      lo[2] = (btScalar(j0) - half - 1) * sz;
+      hi[2] = (btScalar(j1) - half + 1) * sz;
+      if (lo[2] > hi[2]) std::swap(lo[2], hi[2]);
+    }
     Padded<btHeightfieldTerrainShape>::processAllTriangles(&keep, lo, hi);
+    ok[size_t(b)] = keep.used == share;
   };
   std::vector<std::thread> runs;
   for (int b = 1; b < bands; ++b) runs.emplace_back(walk, b);
   walk(0);
   for (auto& r : runs) r.join();
-  size_t total = 0;
-  for (auto& p : parts) total += p.size();
-  all.reserve(total);
-  for (auto& p : parts) all.insert(all.end(), p.begin(), p.end());
-  return all;
+  for (char k : ok)
+    if (!k) return 0;
+  return capacity;
 }
 
 void GridHeightfield::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,

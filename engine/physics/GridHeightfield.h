@@ -9,6 +9,7 @@
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -37,8 +38,8 @@ class GridHeightfield : public Padded<btHeightfieldTerrainShape> {
                            const btVector3& aabbMax) const override;
 
  private:
-  std::vector<TriangleGrid::Triangle> WalkAll(int threads) const;
-  std::vector<TriangleGrid::Triangle> record_;
+  size_t WalkAll(int threads, TriangleGrid::Triangle* out, size_t capacity) const;
+  std::unique_ptr<TriangleGrid::Triangle[]> record_;
   std::atomic<const TriangleGrid::Triangle*> triangles_{nullptr};
   std::atomic<bool> stop_{false};  // the shape is going: a record under way gives up
   std::thread recorder_;
