@@ -116,12 +116,14 @@ class RaceReporter : public engine::Component {
   void Fill() {
     log->raceSeconds = GetTime().TimeSinceLevelLoad();
     // The racing karts: the player's chosen car (the others stay switched off) and the computer karts.
-    log->karts.clear();
+    // Refilled every frame in place: the entries and their names are kept.
+    size_t n = 0;
     for (size_t i = 0; i < karts.size(); ++i) {
       CarCpmanager* c = karts[i].Get();
       if (!c || !c->Object().ActiveInHierarchy()) continue;
-      KartResult& r = log->karts.emplace_back();
-      r.name = c->Object().name;
+      if (n == log->karts.size()) log->karts.emplace_back();
+      KartResult& r = log->karts[n++];
+      if (r.name != c->Object().name) r.name = c->Object().name;
       r.player = c->player;
       r.laps = c->laps;
       r.finished = c->Finished();
@@ -136,6 +138,7 @@ class RaceReporter : public engine::Component {
       r.position[0] = p.x;
       r.position[1] = p.y;
       r.position[2] = p.z;
+      r.speed = 0;
       if (auto* k = KartOf(i, *c)) r.speed = k->velMag;
       if (c->player && c->Finished()) {
         log->playerPlace = c->FinishStanding();
@@ -143,6 +146,7 @@ class RaceReporter : public engine::Component {
         log->coinsEarned = c->CoinsEarned();
       }
     }
+    log->karts.resize(n);
   }
 };
 
