@@ -76,6 +76,7 @@ void TriangleGrid::BuildFromMesh(const btStridingMeshInterface& mesh) {
   if (recorder.full) triangles_.clear();
   Bin();
   needsOrder_ = usable_;
+  if (needsOrder_) rank_.assign(triangles_.size(), -1);  // made here: TakeOrder runs in a physics step
 }
 
 void TriangleGrid::TakeOrder(const btBvhTriangleMeshShape& shape) {
@@ -100,7 +101,10 @@ void TriangleGrid::TakeOrder(const btBvhTriangleMeshShape& shape) {
     usable_ = false;
     return;
   }
-  rank_.assign(triangles_.size(), -1);
+  if (rank_.size() != triangles_.size()) {
+    usable_ = false;
+    return;
+  }
   Ranker ranker(*this);
   const btVector3 huge(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
   shape.processAllTriangles(&ranker, -huge, huge);
