@@ -40,7 +40,6 @@ class TriangleGrid {
 
   int TriangleCount() const { return int(triangles_.size()); }
   static void Record(btVector3* tri, int part, int index, Triangle& out);
-  const Triangle* Triangles() const { return triangles_.data(); }  // in the order they were made
 
  private:
   bool usable_ = false;

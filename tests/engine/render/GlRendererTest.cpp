@@ -35,23 +35,35 @@ class RenderGl : public ::testing::Test {
     std::string error;
     window = testing_display::OpenHiddenWindow(160, 120, error);
     ASSERT_TRUE(window) << error;
+    world = std::make_unique<World>();
     GlRendererOptions ro;
     ro.msaaSamples = 0;  // exact pixels
     ro.shadowMapSize = 1024;
-    renderer = std::make_unique<GlRenderer>(ro);
-    ASSERT_TRUE(renderer->Ok()) << renderer->InitError();
-    renderer->SetScreenSize(160, 120);
-    Environment env;
-    env.skyTop = env.skyHorizon = env.skyGround = kSky;
-    env.sunDiscSize = 0;
-    env.fogStart = 1000;
-    env.fogEnd = 2000;
-    renderer->SetEnvironment(env);
-    world = std::make_unique<World>();
-    world->AddSystem(renderer.get());
+    ASSERT_NO_FATAL_FAILURE(UseRenderer(ro, FarFog(PlainSky())));
     SceneObject& c = world->CreateObject("camera");
     camera = &c.AddComponent<Camera>();
     camera->fieldOfView = 60;
+  }
+  // A sky of one colour and no sun disc, and that with fog far beyond the scene.
+  static Environment PlainSky() {
+    Environment env;
+    env.skyTop = env.skyHorizon = env.skyGround = kSky;
+    env.sunDiscSize = 0;
+    return env;
+  }
+  static Environment FarFog(Environment env) {
+    env.fogStart = 1000;
+    env.fogEnd = 2000;
+    return env;
+  }
+  // Draws the world with a new renderer of these options at 160 x 120.
+  void UseRenderer(const GlRendererOptions& ro, const Environment& env) {
+    if (renderer) world->RemoveSystem(renderer.get());
+    renderer = std::make_unique<GlRenderer>(ro);
+    ASSERT_TRUE(renderer->Ok()) << renderer->InitError();
+    renderer->SetScreenSize(160, 120);
+    renderer->SetEnvironment(env);
+    world->AddSystem(renderer.get());
   }
   void TearDown() override {
     if (world && renderer) world->RemoveSystem(renderer.get());
@@ -328,18 +340,10 @@ TEST_F(RenderGl, ALargeMeshDrawsOnlyThePartsInView) {
 // At a render scale below 1 the 3D picture is drawn smaller and scaled up to
 // the window's size, while the overlay is drawn sharp at full size.
 TEST_F(RenderGl, AScaledPictureFillsTheFrameAndTheOverlayStaysSharp) {
-  world->RemoveSystem(renderer.get());
   GlRendererOptions ro;
   ro.msaaSamples = 0;
   ro.renderScale = 0.5f;
-  renderer = std::make_unique<GlRenderer>(ro);
-  ASSERT_TRUE(renderer->Ok()) << renderer->InitError();
-  renderer->SetScreenSize(160, 120);
-  Environment env;
-  env.skyTop = env.skyHorizon = env.skyGround = kSky;
-  env.sunDiscSize = 0;
-  renderer->SetEnvironment(env);
-  world->AddSystem(renderer.get());
+  ASSERT_NO_FATAL_FAILURE(UseRenderer(ro, PlainSky()));
   Add(FacingQuad(2, 2), Unlit(Color::Red()), {0, 0, 5});
   renderer->GetOverlay().FillRect({10, 10, 7, 7}, Color::Green());
   Draw();
@@ -355,22 +359,15 @@ TEST_F(RenderGl, AScaledPictureFillsTheFrameAndTheOverlayStaysSharp) {
 // worked out per pixel: from clear near the camera to the fog colour far away.
 TEST_F(RenderGl, FogPerVertexFadesLikeFogPerPixel) {
   for (bool pixelFog : {true, false}) {
-    world->RemoveSystem(renderer.get());
     GlRendererOptions ro;
     ro.msaaSamples = 0;
     ro.shadowMapSize = 0;
     ro.pixelFog = pixelFog;
-    renderer = std::make_unique<GlRenderer>(ro);
-    ASSERT_TRUE(renderer->Ok()) << renderer->InitError();
-    renderer->SetScreenSize(160, 120);
-    Environment env;
-    env.skyTop = env.skyHorizon = env.skyGround = kSky;
-    env.sunDiscSize = 0;
+    Environment env = PlainSky();
     env.fogColor = Color::White();
     env.fogStart = 8;
     env.fogEnd = 40;
-    renderer->SetEnvironment(env);
-    world->AddSystem(renderer.get());
+    ASSERT_NO_FATAL_FAILURE(UseRenderer(ro, env));
     if (pixelFog) {
       camera->GetTransform().SetPose({0, 2, 0}, Quaternion::LookRotation({0, -0.12f, 1}, Vector3::Up()));
       MeshBuilder b;
@@ -404,20 +401,10 @@ TEST_F(RenderGl, FarMeshesStandInForDistantRenderersWhereAskedFor) {
   r.farMesh = FacingQuad(2, 2, Color::Green());
   r.farDistance = 3;
   for (bool far : {false, true}) {
-    world->RemoveSystem(renderer.get());
     GlRendererOptions ro;
     ro.msaaSamples = 0;
     ro.farMeshes = far;
-    renderer = std::make_unique<GlRenderer>(ro);
-    ASSERT_TRUE(renderer->Ok()) << renderer->InitError();
-    renderer->SetScreenSize(160, 120);
-    Environment env;
-    env.skyTop = env.skyHorizon = env.skyGround = kSky;
-    env.sunDiscSize = 0;
-    env.fogStart = 1000;
-    env.fogEnd = 2000;
-    renderer->SetEnvironment(env);
-    world->AddSystem(renderer.get());
+    ASSERT_NO_FATAL_FAILURE(UseRenderer(ro, FarFog(PlainSky())));
     camera->GetTransform().SetPosition({0, 0, 0});  // 5 m away: beyond 3 m
     Draw();
     ExpectColor(At(80, 60), far ? Color::Green() : Color::Red());
